@@ -1,0 +1,107 @@
+// The display library's one record per program: the drawing surface, the
+// ink library, the vector font, the random generator and the host they run on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/host.h"
+
+namespace vnt {
+
+using platform::kPageHeight;
+using platform::kPagePixels;
+using platform::kPageWidth;
+
+enum class ScreenMode { Text, Graphics };
+
+// Turtle state (the pen of the command language); reset by setScreenMode,
+// setViewport and clearScreen. The pen position is the graphics cursor.
+struct TurtleState {
+    int scale = 0;            // 0: moves are not scaled
+    bool penUp = false;       // B prefix, next move only
+    bool noUpdate = false;    // N prefix, next move only
+    int angle = 0;
+    bool rotationSet = false;
+    float cosA = 1.0f, minusSinTimesAspect = 0.0f, sinOverAspect = 0.0f;
+};
+
+struct DisplayState {
+    ScreenMode mode = ScreenMode::Text;
+    bool modeSelected = false;     // false until the first setScreenMode
+    int drawingPage = 0, shownPage = 0;
+
+    // Page 0 (drawn on and shown), the palette and the text cells live in
+    // the screen image that the host presents; page 1 is the backup copy.
+    platform::ScreenImage screen;
+    std::array<uint8_t, kPagePixels> page1{};
+
+    // Viewport, inclusive, in page pixels; its top-left is the origin.
+    int vx1 = 0, vy1 = 0, vx2 = kPageWidth - 1, vy2 = kPageHeight - 1;
+    bool viewportSet = false;      // setViewport called since the last setScreenMode
+
+    // Window: logical range mapped onto the viewport.
+    bool windowSet = false;
+    float wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
+    double xScale = 1.0, yScale = 1.0;
+
+    // Graphics cursor: absolute page pixel plus an 8-bit fraction per axis.
+    int cursorX = 320, cursorY = 175;
+    int fracX = 128, fracY = 128;
+
+    int drawingColour = 15;
+
+    // Text cursor (rows 1..25, columns 1..80) and colours.
+    int textRow = 1, textColumn = 1;
+    bool textCursorVisible = false;
+    int textForeground = 7, textBackground = 0;
+
+    TurtleState turtle;
+};
+
+// Settings of the list menu (runListMenu), kept by the library.
+struct ListMenuOptions {
+    int itemInk = 0x0F;
+    int frameInk = 0x0F;
+    int highlightInk = 0x70;
+    int hotkeyInk = 0x70;
+    int closeKey = -1;           // option 4: an additional key that closes the menu
+    bool hotkeyCloses = false;   // option 5
+    bool digitHotkeys = false;   // option 8
+};
+
+// State of the bitmap text, ink shape and mouse library.
+struct InkState {
+    int ink = 7;                 // foreground bits 0..3, background bits 4..7
+    int fontHeight = 14;         // 8 or 14
+    std::string pattern;         // one-shot dash pattern; empty = solid
+    int aspectNum = 1, aspectDen = 1;
+    int mouseButtons = -1;       // cached detectMouse answer; -1 not yet known
+    int pointerX = 0, pointerY = 0;
+    bool ctrlBreak = false;
+    ListMenuOptions menu;
+};
+
+// The vector font: one turtle command string per character code 0..256.
+struct VectorFont {
+    std::array<std::string, 257> glyphs;
+};
+
+struct Display {
+    platform::Host* host = nullptr;   // null only in pure drawing tests
+    DisplayState state;
+    InkState ink;
+    VectorFont font;
+    uint32_t seed = 0x050000;         // the random generator's 24-bit state
+    bool launcherWording = false;     // checkFilePresent speaks as the launcher
+};
+
+// Connects the display to its host and shows the screen through it.
+void attachHost(Display& display, platform::Host& host);
+
+// Stops the program with an error report naming the operation and the
+// values that were wrong (throws platform::ProgramError).
+[[noreturn]] void stopWithError(const std::string& operation, const std::string& detail);
+
+}  // namespace vnt

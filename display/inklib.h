@@ -1,0 +1,43 @@
+// Bitmap text, ink shapes, the mouse and the list menu. Everything here
+// draws straight on page 0 in page pixels, clipped only to the page.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/display.h"
+
+namespace vnt {
+
+enum class TextLayout { Rightward, UpwardDoubleWidth, UpwardDoubleWidthHeight };
+
+void setInk(Display& d, int value);
+void selectBitmapFont(Display& d, int height);
+int drawBitmapText(Display& d, std::string_view text, int x, int y, int mode,
+                   TextLayout layout = TextLayout::Rightward);
+
+void drawInkLine(Display& d, int x1, int y1, int x2, int y2, int mode);
+void drawInkBox(Display& d, int x1, int y1, int x2, int y2, int mode);
+void drawInkCircle(Display& d, int x, int y, int radius, int mode);
+void fillInkArea(Display& d, int x, int y, int ignored = 1);
+void setInkPattern(Display& d, std::string_view pattern);
+void setInkAspect(Display& d, int num, int den);
+
+int detectMouse(Display& d);
+void showPointer(Display& d);
+void hidePointer(Display& d);
+void readPointer(Display& d, int& x, int& y, int& buttons);
+void setPointerPosition(Display& d, int x, int y);
+void setPointerLimits(Display& d, int xmin, int ymin, int xmax, int ymax);
+// Key first (buttons 0, key = code or 256 + scan code), else the buttons
+// held (key 0). Tests the button state, not presses.
+void waitButtonOrKey(Display& d, int& buttons, int& key);
+// Waits for Y or N (either case); returns 89 or 78.
+int waitYesNo(Display& d);
+
+void setListMenuOption(Display& d, int option, int value);
+// Runs the pop-up list; returns the exit code and writes the highlighted item.
+int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y, int& selection);
+
+}  // namespace vnt

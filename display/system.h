@@ -1,0 +1,35 @@
+// Keyboard, clock, random numbers, beep, child programs and the end of a
+// program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "display/display.h"
+
+namespace vnt {
+
+// The next key without waiting: "" when none, one character for an ordinary
+// key, two (code 0, then the scan code) for an extended key.
+std::string readKey(Display& d);
+// Waits for a key and returns its first character (0 for an extended key).
+int waitKey(Display& d);
+// Waits n seconds (n x 18.2 clock ticks) or until a key is pressed; the key
+// stays queued. n = 0 waits for a key only.
+void sleepSeconds(Display& d, uint32_t n);
+// Seconds since midnight, advancing in clock ticks of 65536 / 1193180 s.
+float timerSeconds(Display& d);
+
+void seedRandom(Display& d, double v);
+float randomUnit(Display& d);
+
+void beep(Display& d);
+// Runs the program file beside this one ("vnttour.exe" runs vnttour) as a
+// child, handing the screen over both ways; returns when it has ended.
+void runProgram(Display& d, const std::string& file);
+[[noreturn]] void endProgram(Display& d);
+
+// One step of an animation that runs at drawing speed.
+void frameStep(Display& d);
+
+}  // namespace vnt

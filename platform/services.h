@@ -1,0 +1,82 @@
+// Services shared by both hosts: the adapter's colours and character shapes,
+// rendering of the shown screen, PNG files, the trace, data-file lookup and
+// the program entry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace vnt::platform {
+
+// The adapter's character shapes, code page 437, converted at build time
+// from the console fonts: 8 x 14 and 8 x 8, one byte per row, bit 7 leftmost.
+extern const uint8_t kGlyphs14[256][14];
+extern const uint8_t kGlyphs8[256][8];
+
+// The default palette of the graphics mode (attribute -> display colour).
+constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                     56, 57, 58, 59, 60, 61, 62, 63};
+
+// 0xRRGGBB of a display colour 0..63: 0xAA for the 2/3 bit, 0x55 for the 1/3 bit.
+uint32_t rgbOfDisplayColour(int displayColour);
+
+// The shown screen as 640 x 350 0xRRGGBB pixels: the graphics page through
+// the palette, or the text cells drawn with the 8 x 14 shapes.
+void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb);
+
+// Writes 640 x 350 pixels as an 8-bit RGB PNG. Returns false on failure.
+bool writePng(const std::string& path, const std::vector<uint32_t>& rgb);
+
+// Appends one line to the file named by VANTOREL_TRACE, if set.
+void trace(std::string_view line);
+
+// Where a data file is: the current directory, then the installed data
+// directory, then beside the program file. Returns the name unchanged when
+// it is nowhere, so that opening it fails in the usual way.
+std::string findDataFile(const std::string& name);
+
+// The directory that holds the running program file.
+std::string programDirectory();
+
+// Thrown by endProgram and by a closed window to end the program from any
+// depth; programMain turns it into the exit status.
+struct ProgramEnd {
+    int status;
+};
+
+// Thrown when the program must stop with an error report.
+struct ProgramError {
+    std::string operation;
+    std::string detail;
+};
+
+// Runs a program: makes the host, writes "start NAME", runs body, writes
+// "end NAME STATUS" and returns the exit status. A ProgramError prints
+// "NAME: OPERATION: DETAIL" on standard error and gives status 2.
+int programMain(const std::string& name, const std::function<void(Host&)>& body);
+
+// The hand-over between a program and its child: the screen, and the
+// host's own values (the headless clock and script position, the window's
+// place and size). The file is named by VANTOREL_HANDOFF in the child's
+// environment; the child reads it at start and writes its last screen back.
+struct Handoff {
+    ScreenImage screen;
+    std::map<std::string, std::string> values;
+};
+bool writeHandoff(const std::string& path, const Handoff& handoff);
+bool readHandoff(const std::string& path, Handoff& handoff);  // false: absent or malformed
+
+// Starts the program file `program` that lies beside the running one (no
+// shell, no PATH search) with VANTOREL_HANDOFF=handoffPath added to its
+// environment, and waits for it. Returns its exit status, or -1 when it
+// could not be started (for example, no such file).
+int spawnSibling(const std::string& program, const std::string& handoffPath);
+
+}  // namespace vnt::platform
