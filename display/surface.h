@@ -47,6 +47,12 @@ struct PagePoint {
 };
 PagePoint mapPoint(const Display& d, double x, double y);
 
+// The same primitives in absolute page pixels, still clipped to the viewport
+// (the turtle works in page pixels). drawPageLine is solid and leaves the
+// graphics cursor alone.
+void drawPageLine(Display& d, int px1, int py1, int px2, int py2, int colour);
+void floodFillPage(Display& d, int px, int py, int fill, int border);
+
 // Rounds to the nearest integer, halves to the even neighbour.
 int roundHalfEven(double v);
 

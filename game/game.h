@@ -1,0 +1,51 @@
+// The game program's state: one record that every part of the game reads
+// and changes, so that a test can start from a fresh one.
+#pragma once
+
+#include "display/display.h"
+#include "game/rules.h"
+
+namespace vnt {
+
+enum class InputMode { Unset = 0, PointerMode = 1, KeyboardEntry = 2 };
+enum class PendingAction {
+    None = 0,
+    ExitConfirmed = 1,
+    ClearAfterSpin = 2,
+    SpinFromEntry = 3,
+    RepeatStakeEntry = 5
+};
+enum class PickResult { None = 0, BetPicked = 1, SpinRequested = 5 };
+
+// The number entry field's settings, set by the caller before each field.
+struct EntryField {
+    int entryMaxLength = 3;
+    std::string entryAllowedChars = "0123456789";
+};
+
+struct GameProgram {
+    Display display;
+    TableState table;
+
+    // Cells of the betting loop.
+    InputMode inputMode = InputMode::Unset;
+    PendingAction pendingAction = PendingAction::None;
+    PickResult pickResult = PickResult::None;
+    int pickedBet = 0;
+    bool spinRequested = false;
+    bool tableFreshlyDrawn = false;
+    int pointerStake = 0;
+
+    // The chip markers' flag: the next marker is drawn without its stake.
+    int suppressStakeLabel = 0;
+
+    EntryField entry;
+
+    // Where the pointer was at the most recent left or right click.
+    int lastClickX = 0, lastClickY = 0;
+
+    // Stacks of 10,000 split off by the last status-panel refresh.
+    int stacksOfTenThousand = 0;
+};
+
+}  // namespace vnt
