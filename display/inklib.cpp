@@ -1,0 +1,420 @@
+// Bitmap text, ink shapes and the mouse services. Everything here draws
+// straight on page 0 in page pixels: the viewport, the window and the
+// graphics cursor play no part, and only the page edge clips.
+
+#include "display/inklib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace vnt {
+
+namespace {
+
+// The colours and the rule of one drawing call.
+struct Pen {
+    int fg = 7, bg = 0;
+    int mode = 1;   // absolute value of the draw mode
+};
+
+Pen penFor(const Display& d, int mode) {
+    Pen pen;
+    pen.fg = d.ink.ink & 0x0F;
+    pen.bg = (d.ink.ink >> 4) & 0x0F;
+    pen.mode = std::abs(mode);
+    if (mode < 0) std::swap(pen.fg, pen.bg);
+    return pen;
+}
+
+bool onPage(int x, int y) { return x >= 0 && x < kPageWidth && y >= 0 && y < kPageHeight; }
+
+// A pixel the shape covers. `on` is the glyph or pattern bit; a 0 bit takes
+// the other ink colour when `zeroOpaque`, and is left alone otherwise.
+void plot(Display& d, const Pen& pen, int x, int y, bool on, bool zeroOpaque) {
+    if (!onPage(x, y)) return;
+    uint8_t& px = d.state.screen.page[static_cast<size_t>(y) * kPageWidth + x];
+    if (!on) {
+        if (zeroOpaque) px = static_cast<uint8_t>(pen.bg);
+        return;
+    }
+    switch (pen.mode) {
+        case 0: px = static_cast<uint8_t>((px ^ pen.fg) & 0x0F); break;
+        case 1:
+        case 2: px = static_cast<uint8_t>(pen.fg); break;
+        case 3: px = static_cast<uint8_t>((px | pen.fg) & 0x0F); break;
+        default: px = static_cast<uint8_t>(px & pen.fg); break;
+    }
+}
+
+// Glyph 0 bits are painted in the other colour in modes 1 and 3.
+bool glyphZeroOpaque(const Pen& pen) { return pen.mode == 1 || pen.mode == 3; }
+
+// Walks the dash pattern pixel by pixel along a drawing: bit 7 of the first
+// byte first, then on through the bytes, starting again after the last.
+struct PatternWalk {
+    const std::string* bytes = nullptr;   // null or empty: solid
+    size_t bit = 0;
+
+    bool next() {
+        if (bytes == nullptr || bytes->empty()) return true;
+        const size_t byte = (bit / 8) % bytes->size();
+        const int shift = 7 - static_cast<int>(bit % 8);
+        ++bit;
+        return ((static_cast<unsigned char>((*bytes)[byte]) >> shift) & 1) != 0;
+    }
+};
+
+// A line from its left end point to its right one (equal x: from the first
+// point to the second), one pixel per step of the longer axis.
+void traceLine(Display& d, const Pen& pen, PatternWalk& walk, int x1, int y1, int x2, int y2) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const bool zeroOpaque = pen.mode == 1;
+    auto put = [&](int x, int y) { plot(d, pen, x, y, walk.next(), zeroOpaque); };
+
+    const int dx = x2 - x1;
+    const int dy = std::abs(y2 - y1);
+    const int sy = y2 >= y1 ? 1 : -1;
+    if (dy == 0) {   // a horizontal run
+        for (int x = x1; x <= x2; ++x) put(x, y1);
+        return;
+    }
+    if (dx == 0) {   // a vertical run
+        for (int y = y1;; y += sy) {
+            put(x1, y);
+            if (y == y2) break;
+        }
+        return;
+    }
+    if (dx >= dy) {
+        int err = dx / 2;
+        int y = y1;
+        for (int x = x1; x <= x2; ++x) {
+            put(x, y);
+            err -= dy;
+            if (err < 0) {
+                y += sy;
+                err += dx;
+            }
+        }
+    } else {
+        int err = dy / 2;
+        int x = x1;
+        for (int y = y1;; y += sy) {
+            put(x, y);
+            err -= dx;
+            if (err < 0) {
+                ++x;
+                err += dy;
+            }
+            if (y == y2) break;
+        }
+    }
+}
+
+int roundedDiv1024(int64_t v) { return static_cast<int>((v + 512) >> 10); }
+
+bool mouseThere(Display& d) { return d.host != nullptr && d.host->mousePresent(); }
+
+platform::Host& hostFor(Display& d, const char* operation) {
+    if (d.host == nullptr) stopWithError(operation, "the display has no host to read input from");
+    return *d.host;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Colour and text
+
+void setInk(Display& d, int value) { d.ink.ink = value; }
+
+void selectBitmapFont(Display& d, int height) {
+    if (height != 8 && height != 14)
+        stopWithError("selectBitmapFont",
+                      "glyph height " + std::to_string(height) + " is neither 8 nor 14");
+    d.ink.fontHeight = height;
+}
+
+int drawBitmapText(Display& d, std::string_view text, int x, int y, int mode, TextLayout layout) {
+    const Pen pen = penFor(d, mode);
+    const bool zeroOpaque = glyphZeroOpaque(pen);
+
+    if (layout == TextLayout::Rightward) {
+        const int height = d.ink.fontHeight == 8 ? 8 : 14;
+        if (x >= kPageWidth || y >= kPageHeight) return height;
+        const int fit = (kPageWidth - x) / 8;
+        const int count = std::min(static_cast<int>(text.size()), fit);
+        for (int i = 0; i < count; ++i) {
+            const auto code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+            const uint8_t* rows =
+                height == 8 ? platform::kGlyphs8[code] : platform::kGlyphs14[code];
+            const int cx = x + 8 * i;
+            for (int r = 0; r < height; ++r)
+                for (int c = 0; c < 8; ++c)
+                    plot(d, pen, cx + c, y + r, (rows[r] & (0x80 >> c)) != 0, zeroOpaque);
+        }
+        return height;
+    }
+
+    // Upward: the 8 x 8 shapes a quarter turn counter-clockwise (the glyph's
+    // left edge at the bottom, its top row at the left), every pixel two wide,
+    // and two high as well in the double-height layout. The first cell's top
+    // row is y - 8 in both layouts; each next cell lies one cell height above.
+    const int vertical = layout == TextLayout::UpwardDoubleWidthHeight ? 2 : 1;
+    const int cellHeight = 8 * vertical;
+    const int count = std::min(static_cast<int>(text.size()), std::max(0, y / cellHeight));
+    for (int i = 0; i < count; ++i) {
+        const auto code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+        const uint8_t* rows = platform::kGlyphs8[code];
+        const int top = y - 8 - i * cellHeight;
+        for (int v = 0; v < 8; ++v)          // cell row, from the glyph's right edge
+            for (int u = 0; u < 8; ++u) {    // cell column, from the glyph's top row
+                const bool on = (rows[u] & (1 << v)) != 0;
+                for (int dy = 0; dy < vertical; ++dy) {
+                    const int py = top + v * vertical + dy;
+                    plot(d, pen, x + 2 * u, py, on, zeroOpaque);
+                    plot(d, pen, x + 2 * u + 1, py, on, zeroOpaque);
+                }
+            }
+    }
+    return 8;
+}
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+void drawInkLine(Display& d, int x1, int y1, int x2, int y2, int mode) {
+    const Pen pen = penFor(d, mode);
+    PatternWalk walk{&d.ink.pattern};
+    traceLine(d, pen, walk, x1, y1, x2, y2);
+    d.ink.pattern.clear();
+}
+
+// The four sides, each with its corners: top, bottom, left, right. A dash
+// pattern runs on from one side to the next without starting again.
+void drawInkBox(Display& d, int x1, int y1, int x2, int y2, int mode) {
+    const int left = std::min(x1, x2), right = std::max(x1, x2);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const Pen pen = penFor(d, mode);
+    PatternWalk walk{&d.ink.pattern};
+    traceLine(d, pen, walk, left, top, right, top);
+    traceLine(d, pen, walk, left, bottom, right, bottom);
+    traceLine(d, pen, walk, left, top, left, bottom);
+    traceLine(d, pen, walk, right, top, right, bottom);
+    d.ink.pattern.clear();
+}
+
+// The incremental ellipse: the steep part row by row from the widest row,
+// then the flat part column by column towards the top and bottom. Both inner
+// loops plot their first value before they test, so every row and column
+// step puts at least one point.
+void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
+    const Pen pen = penFor(d, mode);
+    auto put = [&](int px, int py) { plot(d, pen, px, py, true, false); };
+    if (radius < 0) return;
+    if (radius == 0) {   // a single point; the width steps below would divide by 0
+        put(x, y);
+        return;
+    }
+    const int64_t num = d.ink.aspectNum, den = d.ink.aspectDen;
+    const int64_t a = (num * 1126) / (2 * den);
+    const int64_t b = (2 * den * 931) / num;
+
+    // Steep part.
+    int64_t r = static_cast<int64_t>(radius) * 1024;
+    int row = 0;
+    int previousWidth = radius;
+    int width = 0;
+    for (;;) {
+        width = roundedDiv1024(r);
+        int c = width;
+        do {
+            if (row == 0) {
+                put(x + c, y);
+                put(x - c, y);
+            } else {
+                put(x + c, y - row);
+                put(x - c, y - row);
+                put(x - c, y + row);
+                put(x + c, y + row);
+            }
+            ++c;
+        } while (c < previousWidth);
+        previousWidth = width;
+        ++row;
+        // A width of 0 only comes from extreme proportions; the flat part
+        // takes over there as it does when the rows grow steep.
+        if (width <= 0) break;
+        const int64_t step = (static_cast<int64_t>(row) * b) / width;
+        if (step >= b) break;
+        r -= step;
+    }
+
+    // Flat part.
+    int64_t acc = static_cast<int64_t>(row) * 1024;
+    int column = width - 1;
+    int previousHeight = row;
+    for (;;) {
+        const int height = roundedDiv1024(acc);
+        int c = height;
+        int last = c;
+        do {
+            put(x + column, y + c);
+            put(x - column, y - c);
+            if (column > 1) {
+                put(x - column, y + c);
+                put(x + column, y - c);
+            }
+            last = c;
+            --c;
+        } while (c > previousHeight);
+        previousHeight = height;
+        if (column < 0) break;
+        --column;
+        if (last == 0) break;   // cannot happen for a positive radius; keeps the division safe
+        acc += (static_cast<int64_t>(column) * a) / last;
+    }
+}
+
+// Scan-line fill of the attribute-0 area around (x, y). Runs on neighbouring
+// rows belong to the area only when they share a column with a filled run,
+// so the fill never slips diagonally between two outline pixels.
+void fillInkArea(Display& d, int x, int y, int /*ignored*/) {
+    d.ink.pattern.clear();
+    if (!onPage(x, y)) return;
+    auto& page = d.state.screen.page;
+    auto at = [](int px, int py) { return static_cast<size_t>(py) * kPageWidth + px; };
+    if (page[at(x, y)] != 0) return;
+    const auto colour = static_cast<uint8_t>(d.ink.ink & 0x0F);
+
+    // Filled pixels are marked, so a fill in colour 0 ends as well.
+    std::vector<uint8_t> done(kPagePixels, 0);
+    auto open = [&](int px, int py) { return page[at(px, py)] == 0 && !done[at(px, py)]; };
+
+    struct Seed {
+        int x, y;
+    };
+    std::vector<Seed> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const Seed s = seeds.back();
+        seeds.pop_back();
+        if (!open(s.x, s.y)) continue;
+        int l = s.x, r = s.x;
+        while (l > 0 && open(l - 1, s.y)) --l;
+        while (r < kPageWidth - 1 && open(r + 1, s.y)) ++r;
+        for (int px = l; px <= r; ++px) {
+            page[at(px, s.y)] = colour;
+            done[at(px, s.y)] = 1;
+        }
+        for (int ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= kPageHeight) continue;
+            // One seed per run of open pixels within the columns l..r.
+            for (int px = l; px <= r; ++px) {
+                if (!open(px, ny)) continue;
+                seeds.push_back({px, ny});
+                while (px + 1 <= r && open(px + 1, ny)) ++px;
+            }
+        }
+    }
+}
+
+void setInkPattern(Display& d, std::string_view pattern) {
+    d.ink.pattern = std::string(pattern.substr(0, 16));
+}
+
+void setInkAspect(Display& d, int num, int den) {
+    if (num <= 0 || den <= 0)
+        stopWithError("setInkAspect", "proportion " + std::to_string(num) + "/" +
+                                          std::to_string(den) + " is not positive");
+    d.ink.aspectNum = num;
+    d.ink.aspectDen = den;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse. Without a mouse driver every pointer operation does nothing and
+// reports no buttons.
+
+int detectMouse(Display& d) {
+    if (d.ink.mouseButtons > 0) return d.ink.mouseButtons;
+    d.ink.mouseButtons = mouseThere(d) ? 3 : 0;
+    return d.ink.mouseButtons;
+}
+
+void showPointer(Display& d) {
+    if (mouseThere(d)) d.host->showPointer();
+}
+
+void hidePointer(Display& d) {
+    if (mouseThere(d)) d.host->hidePointer();
+}
+
+void readPointer(Display& d, int& x, int& y, int& buttons) {
+    if (!mouseThere(d)) {
+        x = d.ink.pointerX;
+        y = d.ink.pointerY;
+        buttons = 0;
+        return;
+    }
+    const platform::MouseState m = d.host->readMouse();
+    x = m.x;
+    y = m.y;
+    buttons = m.buttons & 7;
+}
+
+void setPointerPosition(Display& d, int x, int y) {
+    d.ink.pointerX = x;
+    d.ink.pointerY = y;
+    if (mouseThere(d)) d.host->setMousePosition(x, y);
+}
+
+void setPointerLimits(Display& d, int xmin, int ymin, int xmax, int ymax) {
+    if (!mouseThere(d)) return;
+    d.host->setMouseLimits(std::min(xmin, xmax), std::min(ymin, ymax), std::max(xmin, xmax),
+                           std::max(ymin, ymax));
+}
+
+void waitButtonOrKey(Display& d, int& buttons, int& key) {
+    platform::Host& host = hostFor(d, "waitButtonOrKey");
+    for (;;) {
+        if (host.keyAvailable()) {
+            const int k = host.takeKey();
+            if (k != platform::kNoKey) {
+                buttons = 0;
+                key = k;
+                return;
+            }
+        }
+        if (mouseThere(d)) {
+            const int held = host.readMouse().buttons & 7;
+            if (held != 0) {
+                buttons = held;
+                key = 0;
+                return;
+            }
+        }
+        host.wait(INFINITY, platform::WaitKind::Prompt);
+    }
+}
+
+int waitYesNo(Display& d) {
+    platform::Host& host = hostFor(d, "waitYesNo");
+    for (;;) {
+        if (host.keyAvailable()) {
+            const int k = host.takeKey();
+            if (k == 'Y' || k == 'y') return 89;
+            if (k == 'N' || k == 'n') return 78;
+            continue;   // any other key is taken and ignored
+        }
+        host.wait(INFINITY, platform::WaitKind::Prompt);
+    }
+}
+
+}  // namespace vnt
