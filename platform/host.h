@@ -55,6 +55,11 @@ public:
     // The screen the host shows; set once by the display library.
     virtual void attachScreen(const ScreenImage* screen) = 0;
 
+    // A program started as a child shows at first the screen its parent
+    // handed over: copies it into `screen` and returns true; false when the
+    // program was not started by one of ours. Called before attachScreen.
+    virtual bool inheritedScreen(ScreenImage& /*screen*/) { return false; }
+
     // Keyboard queue.
     virtual bool keyAvailable() = 0;   // a poll: finding nothing moves the headless clock by 1 ms
     virtual int peekKey() = 0;         // kNoKey when the queue is empty

@@ -79,4 +79,8 @@ bool readHandoff(const std::string& path, Handoff& handoff);  // false: absent o
 // could not be started (for example, no such file).
 int spawnSibling(const std::string& program, const std::string& handoffPath);
 
+// Sets a variable in the environment that child programs started from now
+// on inherit (the running program's own environment changes with it).
+void setChildEnvironment(const std::string& name, const std::string& value);
+
 }  // namespace vnt::platform

@@ -1,0 +1,139 @@
+// The hand-over file between a program and its child.
+//
+// Layout, all integers little-endian:
+//   "VNTHAND1"                       8 bytes
+//   textMode, cursorVisible          1 byte each, 0 or 1
+//   cursorRow, cursorColumn          1 byte each, 1..25 and 1..80
+//   page                             640 x 350 bytes, attributes 0..15
+//   palette                          16 bytes, display colours 0..63
+//   text cells                       80 x 25 x 2 bytes
+//   value count                      4 bytes
+//   per value: key length (4), key, value length (4), value
+// and nothing after the last value.
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/services.h"
+
+namespace vnt::platform {
+
+namespace {
+constexpr char kMagic[8] = {'V', 'N', 'T', 'H', 'A', 'N', 'D', '1'};
+constexpr uint32_t kMaxValues = 4096;
+
+void putU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void putString(std::string& out, const std::string& s) {
+    putU32(out, static_cast<uint32_t>(s.size()));
+    out += s;
+}
+
+// Reads from a byte buffer; every read checks the length that is left first.
+struct Reader {
+    const std::string& bytes;
+    size_t at = 0;
+
+    bool take(size_t n, const char*& p) {
+        if (bytes.size() - at < n) return false;
+        p = bytes.data() + at;
+        at += n;
+        return true;
+    }
+    bool u8(uint8_t& v) {
+        const char* p;
+        if (!take(1, p)) return false;
+        v = static_cast<uint8_t>(*p);
+        return true;
+    }
+    bool u32(uint32_t& v) {
+        const char* p;
+        if (!take(4, p)) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(p[i])) << (8 * i);
+        return true;
+    }
+    bool string(std::string& s) {
+        uint32_t n;
+        const char* p;
+        if (!u32(n) || !take(n, p)) return false;
+        s.assign(p, n);
+        return true;
+    }
+};
+}  // namespace
+
+bool writeHandoff(const std::string& path, const Handoff& handoff) {
+    const ScreenImage& s = handoff.screen;
+    std::string out(kMagic, sizeof kMagic);
+    out += static_cast<char>(s.textMode ? 1 : 0);
+    out += static_cast<char>(s.cursorVisible ? 1 : 0);
+    out += static_cast<char>(s.cursorRow);
+    out += static_cast<char>(s.cursorColumn);
+    out.append(reinterpret_cast<const char*>(s.page.data()), s.page.size());
+    out.append(reinterpret_cast<const char*>(s.palette.data()), s.palette.size());
+    for (uint16_t cell : s.text) {
+        out += static_cast<char>(cell & 0xFF);
+        out += static_cast<char>(cell >> 8);
+    }
+    putU32(out, static_cast<uint32_t>(handoff.values.size()));
+    for (const auto& [key, value] : handoff.values) {
+        putString(out, key);
+        putString(out, value);
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+bool readHandoff(const std::string& path, Handoff& handoff) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    if (file.bad()) return false;
+
+    Reader in{bytes};
+    Handoff result;
+    ScreenImage& s = result.screen;
+    const char* p;
+    if (!in.take(sizeof kMagic, p) || std::memcmp(p, kMagic, sizeof kMagic) != 0) return false;
+    uint8_t textMode, cursorVisible, row, column;
+    if (!in.u8(textMode) || !in.u8(cursorVisible) || !in.u8(row) || !in.u8(column)) return false;
+    if (textMode > 1 || cursorVisible > 1) return false;
+    if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return false;
+    s.textMode = textMode == 1;
+    s.cursorVisible = cursorVisible == 1;
+    s.cursorRow = row;
+    s.cursorColumn = column;
+
+    if (!in.take(s.page.size(), p)) return false;
+    std::memcpy(s.page.data(), p, s.page.size());
+    for (uint8_t a : s.page)
+        if (a > 15) return false;
+    if (!in.take(s.palette.size(), p)) return false;
+    std::memcpy(s.palette.data(), p, s.palette.size());
+    for (uint8_t d : s.palette)
+        if (d > 63) return false;
+    if (!in.take(s.text.size() * 2, p)) return false;
+    for (size_t i = 0; i < s.text.size(); ++i)
+        s.text[i] = static_cast<uint16_t>(static_cast<uint8_t>(p[2 * i]) |
+                                          static_cast<uint8_t>(p[2 * i + 1]) << 8);
+
+    uint32_t count;
+    if (!in.u32(count) || count > kMaxValues) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string key, value;
+        if (!in.string(key) || !in.string(value)) return false;
+        if (!result.values.emplace(std::move(key), std::move(value)).second) return false;
+    }
+    if (in.at != bytes.size()) return false;
+    handoff = std::move(result);
+    return true;
+}
+
+}  // namespace vnt::platform

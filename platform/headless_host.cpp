@@ -1,0 +1,472 @@
+// The headless host: a memory frame buffer, scripted input and a virtual
+// clock. Its behaviour is the contract that outside tests rely on:
+//
+// - The clock moves only while the program waits. A wait jumps to its
+//   deadline or to the next scripted event, whichever is first; a poll that
+//   finds nothing (an empty key queue, a mouse reading with nothing new)
+//   moves it by 1 ms, never past the next scripted event.
+// - `wait S` counts from the moment the script reached the line: the event
+//   before it, the release of a click, or the opening of an `idle`.
+// - A wait that only input can end (WaitKind::Prompt, or no deadline) with
+//   nothing queued opens an `idle`.
+// - The mouse driver's pointer starts at the centre of the page (320, 175),
+//   hidden, with the driver's counter at -1: show adds one (never above 0),
+//   hide takes one away, and the pointer is visible at 0.
+// - When the script can give no more input and the program waits for input,
+//   last.png is written (when shots are on), "script ended while waiting for
+//   input" goes to standard error and the program ends with status 3. A
+//   program that only polls, never waits, ends so after an hour of program
+//   time without input.
+// - A child program gets the screen, the time of day, the key queue, the
+//   pointer and the rest of the script through the hand-over file, and gives
+//   them back when it ends.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/headless_script.h"
+#include "platform/services.h"
+
+namespace vnt::platform {
+
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+constexpr double kPollStep = 0.001;
+constexpr double kPollOnlyLimit = 3600.0;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kDefaultTimeOfDay = 12 * 3600.0;
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// HH:MM:SS.hh (the hundredths may be left out) as seconds since midnight.
+double parseTimeOfDay(const std::string& text) {
+    auto twoDigits = [&text](size_t at) {
+        const bool ok = std::isdigit(static_cast<unsigned char>(text[at])) &&
+                        std::isdigit(static_cast<unsigned char>(text[at + 1]));
+        return ok ? (text[at] - '0') * 10 + (text[at + 1] - '0') : -1;
+    };
+    const bool shapeOk = (text.size() == 8 || (text.size() == 11 && text[8] == '.')) &&
+                         text[2] == ':' && text[5] == ':';
+    const int h = shapeOk ? twoDigits(0) : -1;
+    const int m = shapeOk ? twoDigits(3) : -1;
+    const int s = shapeOk ? twoDigits(6) : -1;
+    const int hundredths = shapeOk && text.size() == 11 ? twoDigits(9) : 0;
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || hundredths < 0)
+        throw ProgramError{"VANTOREL_CLOCK", "\"" + text + "\" is not a time of day HH:MM:SS.hh"};
+    return h * 3600.0 + m * 60.0 + s + hundredths / 100.0;
+}
+
+std::string numberText(double v) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+std::string numberText(long long v) { return std::to_string(v); }
+
+// A value of the hand-over file; a missing or malformed one is refused.
+template <typename T>
+T handoffNumber(const Handoff& handoff, const std::string& key) {
+    const auto found = handoff.values.find(key);
+    T value{};
+    if (found != handoff.values.end()) {
+        const std::string& text = found->second;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size()) return value;
+    }
+    throw ProgramError{"hand-over", "value \"" + key + "\" is missing or malformed"};
+}
+
+class HeadlessHost final : public Host {
+public:
+    HeadlessHost();
+    ~HeadlessHost() override;
+
+    void attachScreen(const ScreenImage* screen) override { screen_ = screen; }
+    bool inheritedScreen(ScreenImage& screen) override;
+
+    bool keyAvailable() override { return pollKey() != kNoKey; }
+    int peekKey() override { return pollKey(); }
+    int takeKey() override;
+
+    bool mousePresent() override { return mousePresent_; }
+    MouseState readMouse() override;
+    void setMousePosition(int x, int y) override;
+    void setMouseLimits(int xmin, int ymin, int xmax, int ymax) override;
+    void showPointer() override { pointerCounter_ = std::min(pointerCounter_ + 1, 0); }
+    void hidePointer() override { --pointerCounter_; }
+    bool pointerVisible() override { return mousePresent_ && pointerCounter_ == 0; }
+
+    double now() override { return now_; }
+    double startTimeOfDay() override { return startTimeOfDay_; }
+    void wait(double deadline, WaitKind kind) override;
+    void frameStep() override { present(); }
+    void beep() override {}
+    int runChild(const std::string& program, ScreenImage& screen) override;
+
+private:
+    bool applyDueEvents(bool prompting);
+    bool applyEvent(const ScriptLine& line);
+    double nextEventTime(bool prompting) const;
+    int pollKey();
+    void pollFoundNothing();
+    void movePointer(int x, int y);
+    void present();
+    void writeShot(const std::string& name);
+    [[noreturn]] void endScript();
+
+    void exportState(Handoff& handoff, const std::string& from) const;
+    void importState(const Handoff& handoff, bool fromParent);
+
+    std::vector<ScriptLine> script_;
+    std::string shotsDirectory_;
+    bool mousePresent_ = true;
+    double startTimeOfDay_ = kDefaultTimeOfDay;
+    std::string handoffPath_;  // set when this program runs as a child
+
+    // Virtual clock and script position.
+    double now_ = 0;
+    size_t next_ = 0;      // the next script line
+    double due_ = 0;       // when the next event may happen
+    int heldButtons_ = 0;  // buttons of a click that the program has not read yet
+    double pollOnlySince_ = -1;
+
+    std::deque<int> keys_;
+    MouseState mouse_{320, 175, 0, 0, 0};
+    MouseState lastReading_{320, 175, 0, 0, 0};
+    bool mouseNews_ = false;  // a mouse event that no wait or reading has noticed
+    int xmin_ = 0, ymin_ = 0, xmax_ = kPageWidth - 1, ymax_ = kPageHeight - 1;
+    int pointerCounter_ = -1;
+
+    const ScreenImage* screen_ = nullptr;
+    ScreenImage shown_;  // the screen as last presented (kept for the parent)
+    bool inherited_ = false;
+};
+
+HeadlessHost::HeadlessHost() {
+    const std::string scriptPath = environmentValue("VANTOREL_SCRIPT");
+    if (!scriptPath.empty()) script_ = readScript(scriptPath);
+    shotsDirectory_ = environmentValue("VANTOREL_SHOTS");
+    mousePresent_ = environmentValue("VANTOREL_MOUSE") != "0";
+    const std::string clock = environmentValue("VANTOREL_CLOCK");
+    if (!clock.empty()) startTimeOfDay_ = parseTimeOfDay(clock);
+
+    handoffPath_ = environmentValue("VANTOREL_HANDOFF");
+    if (!handoffPath_.empty()) {
+        Handoff handoff;
+        if (!readHandoff(handoffPath_, handoff) || handoff.values.count("from") == 0 ||
+            handoff.values.at("from") != "parent")
+            throw ProgramError{"hand-over", "cannot read " + handoffPath_};
+        importState(handoff, true);
+        shown_ = handoff.screen;
+        inherited_ = true;
+    }
+}
+
+HeadlessHost::~HeadlessHost() {
+    if (handoffPath_.empty()) return;
+    Handoff handoff;
+    handoff.screen = shown_;
+    exportState(handoff, "child");
+    if (!writeHandoff(handoffPath_, handoff))
+        std::fprintf(stderr, "cannot write the hand-over file %s\n", handoffPath_.c_str());
+}
+
+bool HeadlessHost::inheritedScreen(ScreenImage& screen) {
+    if (inherited_) screen = shown_;
+    return inherited_;
+}
+
+// Applies every script line whose time has come. Returns true when input
+// arrived (a key, a pointer move, a button change).
+bool HeadlessHost::applyDueEvents(bool prompting) {
+    bool arrived = false;
+    while (next_ < script_.size() && heldButtons_ == 0) {
+        const ScriptLine& line = script_[next_];
+        if (line.step == ScriptStep::Wait) {
+            due_ += line.seconds;
+            ++next_;
+            continue;
+        }
+        if (now_ < due_) break;
+        if (line.step == ScriptStep::Idle) {
+            if (!prompting || !keys_.empty()) break;
+            due_ = now_;
+            ++next_;
+            continue;
+        }
+        ++next_;
+        if (applyEvent(line)) arrived = true;
+    }
+    if (arrived) pollOnlySince_ = -1;
+    return arrived;
+}
+
+bool HeadlessHost::applyEvent(const ScriptLine& line) {
+    switch (line.step) {
+        case ScriptStep::Keys:
+            keys_.insert(keys_.end(), line.keys.begin(), line.keys.end());
+            return true;
+        case ScriptStep::Shot:
+            writeShot(line.name);
+            return false;
+        default:
+            break;
+    }
+    if (!mousePresent_) return false;  // no driver: pointer lines do nothing
+    switch (line.step) {
+        case ScriptStep::Move:
+            movePointer(line.x, line.y);
+            break;
+        case ScriptStep::Press:
+            mouse_.buttons |= line.buttons;
+            break;
+        case ScriptStep::Release:
+            mouse_.buttons &= ~line.buttons;
+            break;
+        case ScriptStep::Click:
+            movePointer(line.x, line.y);
+            mouse_.buttons |= line.buttons;
+            heldButtons_ = line.buttons;
+            break;
+        default:
+            break;
+    }
+    mouseNews_ = true;
+    return true;
+}
+
+// When the script can next act on its own; forever when it waits for the
+// program (a held click, an idle outside a prompt) or is used up.
+double HeadlessHost::nextEventTime(bool prompting) const {
+    if (heldButtons_ != 0 || next_ >= script_.size()) return kForever;
+    if (script_[next_].step == ScriptStep::Idle && !prompting) return kForever;
+    return std::max(due_, now_);
+}
+
+int HeadlessHost::pollKey() {
+    applyDueEvents(false);
+    if (!keys_.empty()) return keys_.front();
+    pollFoundNothing();
+    return kNoKey;
+}
+
+int HeadlessHost::takeKey() {
+    const int key = pollKey();
+    if (key != kNoKey) keys_.pop_front();
+    return key;
+}
+
+void HeadlessHost::pollFoundNothing() {
+    const double next = nextEventTime(false);
+    if (std::isinf(next)) {
+        if (pollOnlySince_ < 0)
+            pollOnlySince_ = now_;
+        else if (now_ - pollOnlySince_ >= kPollOnlyLimit)
+            endScript();
+        now_ += kPollStep;
+    } else {
+        now_ = next > now_ ? std::min(now_ + kPollStep, next) : now_ + kPollStep;
+    }
+}
+
+MouseState HeadlessHost::readMouse() {
+    applyDueEvents(false);
+    if (!mousePresent_) {
+        pollFoundNothing();
+        return MouseState{0, 0, 0, 0, 0};
+    }
+    const MouseState reading = mouse_;
+    mouse_.motionX = mouse_.motionY = 0;
+    mouseNews_ = false;
+    const bool nothingNew = reading.x == lastReading_.x && reading.y == lastReading_.y &&
+                            reading.buttons == lastReading_.buttons && reading.motionX == 0 &&
+                            reading.motionY == 0;
+    lastReading_ = reading;
+    if (heldButtons_ != 0) {
+        // The program has seen the click: release it now.
+        mouse_.buttons &= ~heldButtons_;
+        heldButtons_ = 0;
+        due_ = now_;
+        mouseNews_ = true;
+        pollOnlySince_ = -1;
+    } else if (nothingNew) {
+        pollFoundNothing();
+    }
+    return reading;
+}
+
+void HeadlessHost::movePointer(int x, int y) {
+    mouse_.motionX += x - mouse_.x;
+    mouse_.motionY += y - mouse_.y;
+    mouse_.x = std::clamp(x, xmin_, xmax_);
+    mouse_.y = std::clamp(y, ymin_, ymax_);
+}
+
+void HeadlessHost::setMousePosition(int x, int y) {
+    mouse_.x = std::clamp(x, xmin_, xmax_);
+    mouse_.y = std::clamp(y, ymin_, ymax_);
+}
+
+void HeadlessHost::setMouseLimits(int xmin, int ymin, int xmax, int ymax) {
+    xmin_ = std::clamp(std::min(xmin, xmax), 0, kPageWidth - 1);
+    xmax_ = std::clamp(std::max(xmin, xmax), 0, kPageWidth - 1);
+    ymin_ = std::clamp(std::min(ymin, ymax), 0, kPageHeight - 1);
+    ymax_ = std::clamp(std::max(ymin, ymax), 0, kPageHeight - 1);
+    setMousePosition(mouse_.x, mouse_.y);
+}
+
+void HeadlessHost::wait(double deadline, WaitKind kind) {
+    present();
+    pollOnlySince_ = -1;
+    if (std::isnan(deadline)) deadline = now_;
+    const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
+    if (!keys_.empty()) return;
+    if (mouseNews_) {
+        mouseNews_ = false;
+        return;
+    }
+    for (;;) {
+        if (applyDueEvents(prompting)) {
+            mouseNews_ = false;
+            return;
+        }
+        if (now_ >= deadline) return;
+        const double next = nextEventTime(prompting);
+        if (std::isinf(next) && prompting) endScript();
+        now_ = std::max(now_, std::min(deadline, next));
+    }
+}
+
+void HeadlessHost::present() {
+    if (!handoffPath_.empty() && screen_ != nullptr) shown_ = *screen_;
+}
+
+void HeadlessHost::writeShot(const std::string& name) {
+    if (shotsDirectory_.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(shotsDirectory_, error);
+    const std::string path = shotsDirectory_ + "/" + name + ".png";
+    static const ScreenImage blank;
+    std::vector<uint32_t> rgb;
+    renderScreen(screen_ != nullptr ? *screen_ : blank, rgb);
+    if (!writePng(path, rgb)) throw ProgramError{"shot", "cannot write " + path};
+}
+
+void HeadlessHost::endScript() {
+    writeShot("last");
+    std::fputs("script ended while waiting for input\n", stderr);
+    std::fflush(stderr);
+    throw ProgramEnd{kScriptEndedStatus};
+}
+
+void HeadlessHost::exportState(Handoff& handoff, const std::string& from) const {
+    auto& v = handoff.values;
+    v["from"] = from;
+    v["clock.timeOfDay"] = numberText(std::fmod(startTimeOfDay_ + now_, kSecondsPerDay));
+    v["clock.elapsed"] = numberText(now_);
+    v["script.next"] = numberText(static_cast<long long>(next_));
+    v["script.delay"] = numberText(due_ - now_);
+    v["script.held"] = numberText(static_cast<long long>(heldButtons_));
+    std::string keys;
+    for (int key : keys_) keys += (keys.empty() ? "" : " ") + std::to_string(key);
+    v["keys"] = keys;
+    v["mouse.x"] = numberText(static_cast<long long>(mouse_.x));
+    v["mouse.y"] = numberText(static_cast<long long>(mouse_.y));
+    v["mouse.buttons"] = numberText(static_cast<long long>(mouse_.buttons));
+}
+
+// A child starts its clock where the parent's time of day stood; the parent
+// goes on by the time the child ran.
+void HeadlessHost::importState(const Handoff& handoff, bool fromParent) {
+    if (fromParent) {
+        startTimeOfDay_ = handoffNumber<double>(handoff, "clock.timeOfDay");
+        if (!(startTimeOfDay_ >= 0 && startTimeOfDay_ < kSecondsPerDay))
+            throw ProgramError{"hand-over", "the time of day is out of range"};
+    } else {
+        const double elapsed = handoffNumber<double>(handoff, "clock.elapsed");
+        if (!(elapsed >= 0 && std::isfinite(elapsed)))
+            throw ProgramError{"hand-over", "the child's running time is out of range"};
+        now_ += elapsed;
+    }
+    const long long next = handoffNumber<long long>(handoff, "script.next");
+    const double delay = handoffNumber<double>(handoff, "script.delay");
+    const long long held = handoffNumber<long long>(handoff, "script.held");
+    const long long x = handoffNumber<long long>(handoff, "mouse.x");
+    const long long y = handoffNumber<long long>(handoff, "mouse.y");
+    const long long buttons = handoffNumber<long long>(handoff, "mouse.buttons");
+    if (next < 0 || static_cast<size_t>(next) > script_.size() || !std::isfinite(delay) ||
+        held < 0 || held > 7 || x < 0 || x >= kPageWidth || y < 0 || y >= kPageHeight ||
+        buttons < 0 || buttons > 7)
+        throw ProgramError{"hand-over", "the script position or the pointer is out of range"};
+    next_ = static_cast<size_t>(next);
+    due_ = now_ + delay;
+    heldButtons_ = static_cast<int>(held);
+    mouse_.x = static_cast<int>(x);
+    mouse_.y = static_cast<int>(y);
+    mouse_.buttons = static_cast<int>(buttons);
+
+    keys_.clear();
+    const auto found = handoff.values.find("keys");
+    const std::string keys = found != handoff.values.end() ? found->second : "";
+    const char* p = keys.data();
+    const char* end = keys.data() + keys.size();
+    while (p < end) {
+        int key = 0;
+        const auto result = std::from_chars(p, end, key);
+        if (result.ec != std::errc() || key < 1 || key >= 2 * kExtended)
+            throw ProgramError{"hand-over", "the key queue is malformed"};
+        keys_.push_back(key);
+        p = result.ptr;
+        if (p < end && *p++ != ' ') throw ProgramError{"hand-over", "the key queue is malformed"};
+    }
+}
+
+int HeadlessHost::runChild(const std::string& program, ScreenImage& screen) {
+    applyDueEvents(false);
+    const std::string tmp = environmentValue("TMPDIR");
+    std::string path = (tmp.empty() ? std::string("/tmp") : tmp) + "/vantorel-handoff-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) throw ProgramError{"run " + program, "cannot create a hand-over file"};
+    close(fd);
+
+    Handoff handoff;
+    handoff.screen = screen;
+    exportState(handoff, "parent");
+    if (!writeHandoff(path, handoff)) {
+        std::remove(path.c_str());
+        throw ProgramError{"run " + program, "cannot write the hand-over file " + path};
+    }
+    const int status = spawnSibling(program, path);
+    Handoff back;
+    if (status >= 0 && readHandoff(path, back) && back.values.count("from") != 0 &&
+        back.values.at("from") == "child") {
+        importState(back, false);
+        screen = back.screen;
+        shown_ = screen;
+    }
+    std::remove(path.c_str());
+    if (status == kScriptEndedStatus || status == kClosedStatus) throw ProgramEnd{status};
+    return status;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> makeHeadlessHost(const std::string& /*programName*/) {
+    return std::make_unique<HeadlessHost>();
+}
+
+}  // namespace vnt::platform

@@ -1,0 +1,35 @@
+// The input script of the headless host (VANTOREL_SCRIPT): one command a
+// line; blank lines and lines starting with '#' are skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vnt::platform {
+
+enum class ScriptStep { Wait, Idle, Keys, Move, Press, Release, Click, Shot };
+
+struct ScriptLine {
+    ScriptStep step = ScriptStep::Idle;
+    int lineNumber = 0;     // in the script file, for messages
+    double seconds = 0;     // Wait
+    std::vector<int> keys;  // Keys: one code per press (key, type)
+    int x = 0, y = 0;       // Move, Click
+    int buttons = 0;        // Press, Release, Click: 1 left, 2 right, 4 middle
+    std::string name;       // Shot
+};
+
+// The key code of a key name of the script (Enter, F5, Ctrl+C, ...), or of a
+// single character; kNoKey when it is neither.
+int keyCodeOfName(std::string_view name);
+
+// Parses a whole script. A bad line throws ProgramError naming `fileName`,
+// the line number and what is wrong.
+std::vector<ScriptLine> parseScript(std::string_view text, const std::string& fileName);
+
+// Reads and parses the script file; a file that cannot be read throws
+// ProgramError too.
+std::vector<ScriptLine> readScript(const std::string& path);
+
+}  // namespace vnt::platform

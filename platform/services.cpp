@@ -1,0 +1,122 @@
+// Colours, rendering of the shown screen, PNG files, the trace, data-file
+// lookup and the program entry, shared by both hosts.
+#include "platform/services.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace vnt::platform {
+
+namespace {
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 14;
+}  // namespace
+
+uint32_t rgbOfDisplayColour(int displayColour) {
+    // Bits 0..2 are the 2/3 parts of blue, green and red; bits 3..5 the 1/3 parts.
+    auto channel = [displayColour](int strongBit, int weakBit) -> uint32_t {
+        return ((displayColour >> strongBit) & 1) * 0xAAu +
+               ((displayColour >> weakBit) & 1) * 0x55u;
+    };
+    return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
+}
+
+void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb) {
+    rgb.resize(kPagePixels);
+    std::array<uint32_t, 16> colours{};
+    for (int a = 0; a < 16; ++a) colours[a] = rgbOfDisplayColour(screen.palette[a] & 63);
+
+    if (!screen.textMode) {
+        for (int i = 0; i < kPagePixels; ++i) rgb[i] = colours[screen.page[i] & 15];
+        return;
+    }
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < kTextColumns; ++column) {
+            const uint16_t cell = screen.text[row * kTextColumns + column];
+            const uint8_t* glyph = kGlyphs14[cell & 0xFF];
+            const uint32_t fg = colours[(cell >> 8) & 15];
+            const uint32_t bg = colours[(cell >> 12) & 15];
+            for (int y = 0; y < kCellHeight; ++y) {
+                uint32_t* out = &rgb[(row * kCellHeight + y) * kPageWidth + column * kCellWidth];
+                for (int x = 0; x < kCellWidth; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? fg : bg;
+            }
+        }
+    }
+}
+
+bool writePng(const std::string& path, const std::vector<uint32_t>& rgb) {
+    if (rgb.size() != static_cast<size_t>(kPagePixels)) return false;
+    std::vector<uint8_t> bytes(rgb.size() * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        bytes[i * 3] = static_cast<uint8_t>(rgb[i] >> 16);
+        bytes[i * 3 + 1] = static_cast<uint8_t>(rgb[i] >> 8);
+        bytes[i * 3 + 2] = static_cast<uint8_t>(rgb[i]);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kPageWidth;
+    image.height = kPageHeight;
+    image.format = PNG_FORMAT_RGB;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), kPageWidth * 3,
+                                            nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+void trace(std::string_view line) {
+    const char* path = std::getenv("VANTOREL_TRACE");
+    if (path == nullptr || *path == '\0') return;
+    // Opened in append mode and closed per line, so that a parent and its
+    // child program write their lines in the order the events happen.
+    std::FILE* file = std::fopen(path, "a");
+    if (file == nullptr) return;
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+std::string programDirectory() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return ".";
+    return self.parent_path().string();
+}
+
+std::string findDataFile(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_regular_file(name, error)) return name;
+    for (const fs::path& dir : {fs::path(VANTOREL_DATADIR), fs::path(programDirectory())}) {
+        const fs::path candidate = dir / name;
+        if (fs::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return name;
+}
+
+int programMain(const std::string& name, const std::function<void(Host&)>& body) {
+    trace("start " + name);
+    int status = 0;
+    try {
+        const std::unique_ptr<Host> host = makeHost(name);
+        body(*host);
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    } catch (const ProgramError& error) {
+        std::cerr << name << ": " << error.operation << ": " << error.detail << std::endl;
+        status = 2;
+    } catch (const std::exception& error) {
+        std::cerr << name << ": internal error: " << error.what() << std::endl;
+        status = 2;
+    }
+    trace("end " + name + " " + std::to_string(status));
+    return status;
+}
+
+}  // namespace vnt::platform

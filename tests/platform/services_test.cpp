@@ -1,0 +1,171 @@
+// Colours, rendering, PNG files, the trace, data-file lookup and the
+// program entry.
+#include "platform/services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/platform/test_support.h"
+
+namespace vnt::platform {
+namespace {
+
+using namespace testing;
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearVantorelEnvironment(); }
+    void TearDown() override { clearVantorelEnvironment(); }
+    ScratchDirectory scratch;
+};
+
+TEST(DisplayColours, DefaultPaletteShowsTheSixteenColours) {
+    const uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int a = 0; a < 16; ++a)
+        EXPECT_EQ(rgbOfDisplayColour(kDefaultPalette[a]), expected[a]) << "attribute " << a;
+}
+
+TEST(DisplayColours, EachBitAddsItsThirdToItsChannel) {
+    const struct {
+        int colour;
+        uint32_t rgb;
+    } cases[] = {{1, 0x0000AA},  {2, 0x00AA00}, {4, 0xAA0000},  {8, 0x000055},  {16, 0x005500},
+                 {32, 0x550000}, {9, 0x0000FF}, {63, 0xFFFFFF}, {38, 0xFFAA00}, {0, 0x000000}};
+    for (const auto& c : cases) EXPECT_EQ(rgbOfDisplayColour(c.colour), c.rgb) << c.colour;
+}
+
+TEST(RenderScreen, GraphicsPageGoesThroughThePalette) {
+    ScreenImage screen = graphicsScreen(0);
+    screen.page[10 * kPageWidth + 20] = 13;
+    screen.page[349 * kPageWidth + 639] = 14;
+    std::vector<uint32_t> rgb;
+    renderScreen(screen, rgb);
+    ASSERT_EQ(rgb.size(), static_cast<size_t>(kPagePixels));
+    EXPECT_EQ(rgb[10 * kPageWidth + 20], 0xFF55FFu);
+    EXPECT_EQ(rgb[349 * kPageWidth + 639], 0xFFFF55u);
+    EXPECT_EQ(rgb[0], 0x000000u);
+
+    screen.palette[13] = 4;  // a palette change shows at once
+    renderScreen(screen, rgb);
+    EXPECT_EQ(rgb[10 * kPageWidth + 20], 0xAA0000u);
+}
+
+TEST(RenderScreen, TextCellsAreEightByFourteenWithForegroundAndBackground) {
+    ScreenImage screen;  // text mode
+    screen.palette = kDefaultPalette;
+    // Row 2, column 3 (1-based): the left half block, light magenta on blue.
+    screen.text[1 * kTextColumns + 2] = 221 | 0x1D << 8;
+    // The last cell: a blank, yellow on red.
+    screen.text[kTextColumns * kTextRows - 1] = ' ' | 0x4E << 8;
+    std::vector<uint32_t> rgb;
+    renderScreen(screen, rgb);
+    for (int y = 14; y < 28; ++y) {
+        for (int x = 16; x < 24; ++x)
+            EXPECT_EQ(rgb[y * kPageWidth + x], x < 20 ? 0xFF55FFu : 0x0000AAu) << x << "," << y;
+        EXPECT_EQ(rgb[y * kPageWidth + 15], 0u);  // the cell before is black on black
+        EXPECT_EQ(rgb[y * kPageWidth + 24], 0u);
+    }
+    for (int y = 336; y < 350; ++y)
+        for (int x = 632; x < 640; ++x) EXPECT_EQ(rgb[y * kPageWidth + x], 0xAA0000u);
+
+    screen.palette[1] = 2;  // the text mode also shows through the palette
+    renderScreen(screen, rgb);
+    EXPECT_EQ(rgb[14 * kPageWidth + 23], 0x00AA00u);
+}
+
+TEST_F(ServicesTest, PngIsSixHundredFortyByThreeHundredFiftyEightBitRgb) {
+    ScreenImage screen = graphicsScreen(1);
+    screen.page[0] = 13;
+    screen.page[175 * kPageWidth + 320] = 6;
+    screen.page[349 * kPageWidth + 639] = 15;
+    std::vector<uint32_t> rgb;
+    renderScreen(screen, rgb);
+    ASSERT_TRUE(writePng(scratch.file("a.png"), rgb));
+
+    PngFile png;
+    ASSERT_TRUE(readPng(scratch.file("a.png"), png));
+    EXPECT_EQ(png.width, 640u);
+    EXPECT_EQ(png.height, 350u);
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.colourType, 2);  // RGB, no alpha, no palette
+    EXPECT_EQ(png.at(0, 0), 0xFF55FFu);
+    EXPECT_EQ(png.at(320, 175), 0xAA5500u);
+    EXPECT_EQ(png.at(639, 349), 0xFFFFFFu);
+    EXPECT_EQ(png.at(1, 0), 0x0000AAu);
+}
+
+TEST_F(ServicesTest, PngRefusesAWrongSizeOrAnUnwritablePath) {
+    EXPECT_FALSE(writePng(scratch.file("small.png"), std::vector<uint32_t>(100)));
+    EXPECT_FALSE(writePng(scratch.file("no/such/dir.png"), std::vector<uint32_t>(kPagePixels)));
+}
+
+TEST_F(ServicesTest, TraceAppendsOneLinePerEvent) {
+    trace("not written anywhere");  // no VANTOREL_TRACE
+    const std::string path = scratch.file("trace.txt");
+    writeText(path, "earlier\n");
+    setenv("VANTOREL_TRACE", path.c_str(), 1);
+    trace("mode graphics");
+    trace("bet 142 5");
+    EXPECT_EQ(readText(path), "earlier\nmode graphics\nbet 142 5\n");
+}
+
+TEST_F(ServicesTest, DataFilesComeFromTheCurrentDirectoryThenBesideTheProgram) {
+    const std::string name = "vantorel-services-test.dat";
+    const std::string beside = programDirectory() + "/" + name;
+    writeText(beside, "beside");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path);
+
+    EXPECT_EQ(findDataFile(name), beside);
+    writeText(name, "here");
+    EXPECT_EQ(findDataFile(name), name);
+    EXPECT_EQ(findDataFile("vantorel-nowhere.dat"), "vantorel-nowhere.dat");
+
+    std::filesystem::current_path(before);
+    std::filesystem::remove(beside);
+}
+
+TEST_F(ServicesTest, ProgramMainTracesStartAndEndWithTheStatus) {
+    const std::string path = scratch.file("trace.txt");
+    setenv("VANTOREL_TRACE", path.c_str(), 1);
+    setenv("VANTOREL_HOST", "headless", 1);
+    const struct {
+        const char* name;
+        std::function<void(Host&)> body;
+        int status;
+    } cases[] = {
+        {"plain", [](Host&) {}, 0},
+        {"ended", [](Host&) { throw ProgramEnd{5}; }, 5},
+        {"failed",
+         [](Host&) {
+             throw ProgramError{"drawLine", "colour 16"};
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(programMain(c.name, c.body), c.status) << c.name;
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, c.status == 2 ? "failed: drawLine: colour 16\n" : "") << c.name;
+    }
+    EXPECT_EQ(readLines(path),
+              (std::vector<std::string>{"start plain", "end plain 0", "start ended", "end ended 5",
+                                        "start failed", "end failed 2"}));
+}
+
+TEST_F(ServicesTest, VantorelHostHeadlessSelectsTheVirtualClock) {
+    setenv("VANTOREL_HOST", "headless", 1);
+    const int status = programMain("clock", [](Host& host) {
+        host.wait(90.0, WaitKind::Pause);  // takes no real time
+        EXPECT_EQ(host.now(), 90.0);
+        EXPECT_EQ(host.startTimeOfDay(), 12 * 3600.0);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace vnt::platform
