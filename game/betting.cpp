@@ -1,0 +1,303 @@
+// The betting loop, written as a state machine over the game's shared cells:
+// the opening banner, the pointer pick or the keyboard commands, the bet
+// number and stake questions, the stake check, placing the bet, and the spin
+// with its play-again question.
+#include "game/betting.h"
+
+#include <limits>
+#include <string>
+
+#include "display/inklib.h"
+#include "display/surface.h"
+#include "display/system.h"
+#include "display/vectorfont.h"
+#include "game/chipbank.h"
+#include "game/menu.h"
+#include "game/pointer.h"
+#include "game/screens.h"
+#include "game/spin.h"
+#include "game/statuspanel.h"
+#include "platform/services.h"
+
+namespace vnt {
+
+namespace {
+
+enum class BetState {
+    Opening,
+    Top,
+    Commands,
+    BetEntry,
+    KeyboardStake,
+    PointerStake,
+    StakeCheck,
+    Place,
+    EndOfBet,
+    Spin,
+    Leave
+};
+
+// What the loop keeps between its states.
+struct LoopLocals {
+    int bet = 0;
+    bool stakeFromPointer = false;  // which stake question the check answers
+    bool repeatHowMany = false;     // the pointer path's stake field again, no new question
+};
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+void blankRow(Display& d, int row, int column, int count) {
+    setTextCursor(d, row, column);
+    printText(d, std::string(static_cast<size_t>(count), ' '), false);
+}
+
+BetState opening(GameProgram& g) {
+    Display& d = g.display;
+    pauseTicks(d, 40);
+    copyPage(d, 0, 1);
+    if (g.inputMode == InputMode::KeyboardEntry) return BetState::BetEntry;
+
+    for (int a = 1; a <= 121; a += 4) {
+        setViewport(d, 325 - a, 100, 340 + a, 128, 1, 15);
+        frameStep(d);
+    }
+    setWindow(d, 0, 0, 639, 349);
+    checkFilePresent(d, "ASCII.VEC");
+    drawCaption(d, "Betting is open now!", 20, 46, 8, 15, 0);
+
+    sleepSeconds(d, 2);
+    copyPage(d, 1, 0);
+    refreshStatusPanel(g);
+    return BetState::Top;
+}
+
+BetState top(GameProgram& g) {
+    Display& d = g.display;
+    if (detectMouse(d) == 0) return BetState::Commands;
+    g.inputMode = InputMode::PointerMode;
+    pickBetWithPointer(g);
+    hidePointer(d);
+    return g.pickResult == PickResult::SpinRequested ? BetState::Spin : BetState::BetEntry;
+}
+
+BetState commands(GameProgram& g) {
+    Display& d = g.display;
+    for (;;) {
+        g.tableFreshlyDrawn = false;
+        if (g.pendingAction == PendingAction::ExitConfirmed) {
+            g.pendingAction = PendingAction::None;
+            return BetState::Leave;
+        }
+        const std::string key = readKeyWaiting(d, kForever);
+        if (key.size() != 1) continue;  // extended keys do nothing here
+        switch (key[0]) {
+            case 'm': openMenu(g); break;
+            case 'b': return BetState::BetEntry;
+            case 'c': showChipBank(g); break;
+            case 27: askExit(g); break;
+            default: break;  // M, B, C and every other key are ignored
+        }
+    }
+}
+
+BetState betEntry(GameProgram& g, LoopLocals& local) {
+    Display& d = g.display;
+    g.inputMode = InputMode::KeyboardEntry;
+    if (g.pendingAction == PendingAction::ClearAfterSpin) {
+        g.pendingAction = PendingAction::None;
+        copyPage(d, 1, 0);
+        blankRow(d, 19, 68, 10);
+        blankRow(d, 21, 68, 10);
+        refreshStatusPanel(g);
+    }
+    if (g.table.nextPlaced < 2 || g.table.spinSettled) {
+        g.table.spinSettled = false;
+        clearPlacedBets(g.table);
+    }
+    if (g.pickResult == PickResult::BetPicked) {
+        local.bet = g.pickedBet;
+        return BetState::PointerStake;
+    }
+
+    for (;;) {
+        setInk(d, 12);
+        selectBitmapFont(d, 8);
+        drawBitmapText(d, "bet:", 552, 255, 1);
+        long value = 0;
+        do {
+            setTextCursor(d, 19, 74);
+            setTextColour(d, 10, 0);
+            g.entry.entryMaxLength = 3;
+            g.entry.entryAllowedChars = "0123456789";
+            value = fieldValue(readNumberField(g));
+        } while (value > 180);
+
+        if (g.pendingAction == PendingAction::SpinFromEntry) {
+            g.pendingAction = PendingAction::None;
+            return BetState::EndOfBet;  // the typed number is dropped
+        }
+        g.tableFreshlyDrawn = false;
+        if (value >= 1) {
+            local.bet = static_cast<int>(value);
+            return BetState::KeyboardStake;
+        }
+    }
+}
+
+BetState keyboardStake(GameProgram& g, LoopLocals& local) {
+    Display& d = g.display;
+    local.stakeFromPointer = false;
+    if (g.pendingAction == PendingAction::RepeatStakeEntry) {
+        g.pendingAction = PendingAction::None;  // the same field again, no new label
+    } else {
+        setInk(d, 12);
+        selectBitmapFont(d, 8);
+        drawBitmapText(d, "chips:", 536, 283, 1);
+    }
+    setTextCursor(d, 21, 74);
+    printText(d, "     ", false);
+    setTextCursor(d, 21, 74);
+    setTextColour(d, 10, 0);
+    g.entry.entryMaxLength = 5;
+    g.table.currentStake = static_cast<std::int32_t>(fieldValue(readNumberField(g)));
+    if (g.table.currentStake == 0) return BetState::EndOfBet;  // no bet is placed
+    return BetState::StakeCheck;
+}
+
+// The "  How many ?" field of the pointer path.
+void askHowMany(GameProgram& g) {
+    Display& d = g.display;
+    setTextColour(d, 10, 0);
+    const std::int32_t chips = g.table.chipsLeft;
+    g.entry.entryMaxLength = chips > 999'999 ? 6 : (chips > 99'999 ? 5 : 4);
+    g.entry.entryAllowedChars = "0123456789";
+    setTextCursor(d, 5, 72);
+    g.table.currentStake = static_cast<std::int32_t>(fieldValue(readNumberField(g)));
+    g.pointerStake = 1;
+}
+
+BetState pointerStake(GameProgram& g, LoopLocals& local) {
+    Display& d = g.display;
+    local.stakeFromPointer = true;
+    if (local.repeatHowMany) {
+        local.repeatHowMany = false;
+        askHowMany(g);
+        return BetState::StakeCheck;
+    }
+    for (int a = 4; a <= 40; a += 4) {
+        setViewport(d, 586 - a, 42, 586 + a, 72, 0, 15);
+        frameStep(d);
+    }
+    setWindow(d, 0, 0, 639, 349);
+    checkFilePresent(d, "ASCII.VEC");
+    drawCaption(d, " More chips ", 26, 30, 4, 15, 0);
+    drawCaption(d, " [Y/N] ?", 122, 200, 4, 15, 0);
+
+    if (waitYesNo(d) == 'N') {
+        clearScreen(d, ClearKind::ViewportOnly);
+        g.table.currentStake = 1;
+        g.pointerStake = 1;
+        return BetState::StakeCheck;
+    }
+    clearScreen(d, ClearKind::ViewportOnly);
+    drawCaption(d, "  How many ?", 10, 20, 4, 15, 0);
+    askHowMany(g);  // 0 is accepted here
+    return BetState::StakeCheck;
+}
+
+BetState stakeCheck(GameProgram& g, LoopLocals& local) {
+    Display& d = g.display;
+    if (g.table.currentStake <= g.table.chipsLeft) return BetState::Place;
+    beep(d);
+    beep(d);
+    showNotEnoughChips(g);
+    if (local.stakeFromPointer) {
+        local.repeatHowMany = true;  // asked again, whether chips were bought or not
+        return BetState::PointerStake;
+    }
+    g.pendingAction = PendingAction::RepeatStakeEntry;
+    return BetState::KeyboardStake;
+}
+
+BetState place(GameProgram& g, LoopLocals& local) {
+    Display& d = g.display;
+    if (g.pointerStake == 1)
+        for (int row = 3; row <= 7; ++row) blankRow(d, row, 69, 11);
+
+    if (addPlacedBet(g.table, local.bet, g.table.currentStake)) {
+        platform::trace("bet " + std::to_string(local.bet) + " " +
+                        std::to_string(g.table.currentStake));
+        refreshStatusPanel(g);
+        placeChipForBet(g, local.bet);
+    } else {
+        // All 100 places of this spin are taken: nothing is placed, no chip
+        // is drawn; one beep, and play goes on as after a stake of 0.
+        beep(d);
+    }
+    g.pendingAction = PendingAction::None;
+
+    if (g.pointerStake == 1) {
+        g.pointerStake = 0;
+        for (int row = 3; row <= 6; ++row) blankRow(d, row, 68, 12);
+    }
+    if (g.pickResult == PickResult::BetPicked) {
+        g.pickResult = PickResult::None;
+        return BetState::Top;
+    }
+    return BetState::EndOfBet;
+}
+
+BetState endOfBet(GameProgram& g) {
+    if (g.spinRequested) {
+        if (g.tableFreshlyDrawn) {
+            g.tableFreshlyDrawn = false;
+            return BetState::Commands;
+        }
+        return BetState::Spin;
+    }
+    blankRow(g.display, 21, 74, 5);
+    return BetState::BetEntry;
+}
+
+BetState spinState(GameProgram& g) {
+    spin(g);
+    if (g.pickResult == PickResult::SpinRequested) {
+        g.pickResult = PickResult::None;
+        askPlayAgain(g);
+        if (g.pendingAction == PendingAction::ExitConfirmed) return BetState::Leave;
+        g.table.nextPlaced = 1;
+        pickBetWithPointer(g);
+        if (g.pickResult == PickResult::BetPicked) {
+            hidePointer(g.display);
+            return BetState::BetEntry;
+        }
+        askPlayAgain(g);
+        return BetState::Commands;
+    }
+    askPlayAgain(g);
+    return BetState::Commands;
+}
+
+}  // namespace
+
+void runBettingLoop(GameProgram& g) {
+    LoopLocals local;
+    BetState state = BetState::Opening;
+    while (state != BetState::Leave) {
+        switch (state) {
+            case BetState::Opening: state = opening(g); break;
+            case BetState::Top: state = top(g); break;
+            case BetState::Commands: state = commands(g); break;
+            case BetState::BetEntry: state = betEntry(g, local); break;
+            case BetState::KeyboardStake: state = keyboardStake(g, local); break;
+            case BetState::PointerStake: state = pointerStake(g, local); break;
+            case BetState::StakeCheck: state = stakeCheck(g, local); break;
+            case BetState::Place: state = place(g, local); break;
+            case BetState::EndOfBet: state = endOfBet(g); break;
+            case BetState::Spin: state = spinState(g); break;
+            case BetState::Leave: break;
+        }
+    }
+}
+
+}  // namespace vnt

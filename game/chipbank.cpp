@@ -1,0 +1,156 @@
+// Number entry with a blinking cursor, the chip bank and the
+// not-enough-chips screen. Both pop-ups save the screen on page 1 first.
+#include "game/chipbank.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "display/inklib.h"
+#include "display/picture.h"
+#include "display/surface.h"
+#include "display/system.h"
+#include "display/vectorfont.h"
+#include "game/statuspanel.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr char kCursorLeft = 29;
+constexpr double kBlink = 0.3;
+
+void blankRow(Display& d, int row, int column, int count) {
+    setTextCursor(d, row, column);
+    printText(d, std::string(static_cast<size_t>(count), ' '), false);
+}
+
+}  // namespace
+
+std::string readKeyWaiting(Display& d, double seconds) {
+    std::string key = readKey(d);
+    if (!key.empty() || d.host == nullptr) return key;
+    const double deadline = std::isinf(seconds) ? seconds : d.host->now() + seconds;
+    for (;;) {
+        d.host->wait(deadline, platform::WaitKind::Prompt);
+        key = readKey(d);
+        if (!key.empty() || d.host->now() >= deadline) return key;
+    }
+}
+
+long fieldValue(const std::string& text) {
+    long v = 0;
+    for (char c : text)
+        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+    return v;
+}
+
+std::string readNumberField(GameProgram& g) {
+    Display& d = g.display;
+    g.spinRequested = false;
+    std::string fieldText;
+    int fieldLength = 0;
+    bool cursorShown = false;
+    bool fieldDone = false;
+    float lastToggle = 0;
+    const int startColumn = textColumn(d);
+    const int maxLength = g.entry.entryMaxLength;
+
+    printText(d, std::string(static_cast<size_t>(maxLength > 0 ? maxLength : 0), ' '), false);
+    setTextCursor(d, kKeep, startColumn, 0);
+
+    while (!fieldDone) {
+        const float now = timerSeconds(d);
+        if (std::fabs(now - lastToggle) > kBlink) {
+            lastToggle = now;
+            printText(d, std::string(1, cursorShown ? ' ' : '_') + kCursorLeft, false);
+            cursorShown = !cursorShown;
+        }
+        // Sleep until the cursor's next change unless a key comes first.
+        double untilToggle = kBlink - std::fabs(timerSeconds(d) - lastToggle);
+        if (untilToggle < 0.005) untilToggle = 0.005;
+        const std::string key = readKeyWaiting(d, untilToggle);
+        if (key.empty()) continue;
+
+        const char c = key[0];
+        if (key.size() == 1 && c == 's') {
+            g.spinRequested = true;
+            fieldDone = true;
+            g.pendingAction = PendingAction::SpinFromEntry;
+        } else if (key.size() == 1 && c == 13) {
+            fieldDone = true;
+        } else if (key.size() == 1 && c == 8) {
+            if (fieldLength > 0) {
+                printText(d, std::string(" ") + kCursorLeft + kCursorLeft, false);
+                --fieldLength;
+                fieldText.resize(static_cast<size_t>(fieldLength));
+            }
+        } else if (key.size() == 1 && c != 0 &&
+                   g.entry.entryAllowedChars.find(c) != std::string::npos &&
+                   fieldLength < maxLength) {
+            printText(d, std::string(1, c), false);
+            ++fieldLength;
+            fieldText += c;
+        }
+    }
+    printText(d, std::string(" ") + kCursorLeft, false);
+    return fieldText;
+}
+
+void showChipBank(GameProgram& g) {
+    Display& d = g.display;
+    copyPage(d, 0, 1);
+    for (int a = 8; a <= 168; a += 8) {
+        setViewport(d, 350, 228, 350 + a, 300, 1, 15);
+        frameStep(d);
+    }
+    setWindow(d, 0, 0, 256, 120);
+    checkFilePresent(d, "ASCII.VEC");
+    drawCaption(d, "Chips remaining: ", 20, 20, 4, 15, 0);
+    drawCaption(d, " " + std::to_string(g.table.chipsLeft), 170, 20, 4, 15, 0);
+    drawCaption(d, "Want to buy more chips", 20, 40, 4, 15, 0);
+    drawCaption(d, "[Y/N] ?", 100, 80, 4, 15, 0);
+
+    if (waitYesNo(d) == 'N') {
+        copyPage(d, 1, 0);
+        refreshStatusPanel(g);
+        return;
+    }
+    refreshStatusPanel(g);
+    setInk(d, 12);
+    drawBitmapText(d, "chips to buy", 536, 294, 1);
+    g.entry.entryAllowedChars = "0123456789";
+    setTextCursor(d, 23, 72);
+    setTextColour(d, 10, 0);
+    g.entry.entryMaxLength = 4;
+    const long bought = fieldValue(readNumberField(g));
+    copyPage(d, 1, 0);
+    g.table.chipsLeft += static_cast<std::int32_t>(bought);
+    refreshStatusPanel(g);
+}
+
+void showNotEnoughChips(GameProgram& g) {
+    Display& d = g.display;
+    for (int row = 3; row <= 7; ++row) blankRow(d, row, 68, 12);
+    copyPage(d, 0, 1);
+    setViewport(d, 350, 120, 550, 180, 4, 14);
+    setWindow(d, 0, 0, 256, 120);
+
+    std::vector<uint16_t> picture(231);
+    loadPicture(d, "stopsign.bax", picture);
+    putPicture(d, 20, 2, picture, PutCopy);
+
+    checkFilePresent(d, "ASCII.VEC");
+    drawCaption(d, "Error!", 102, 20, 4, 14, 0);
+    pauseTicks(d, 20);
+    drawCaption(d, "You don't have enough chips", 20, 60, 4, 14, 0);
+    pauseTicks(d, 10);
+    drawCaption(d, "      to cover this bet.", 20, 90, 4, 14, 0);
+
+    waitKey(d);
+    copyPage(d, 1, 0);
+    showChipBank(g);
+}
+
+}  // namespace vnt

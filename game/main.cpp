@@ -1,0 +1,28 @@
+// vntplay: the game program. Sets up the table with 100 chips, draws the
+// table screen, runs the betting loop and ends with the closing notice.
+#include <memory>
+
+#include "display/surface.h"
+#include "game/betting.h"
+#include "game/game.h"
+#include "game/screens.h"
+#include "platform/services.h"
+#include "table/table.h"
+
+int main() {
+    return vnt::platform::programMain("vntplay", [](vnt::platform::Host& host) {
+        // The state is large (two pages); it lives on the heap for the run.
+        auto game = std::make_unique<vnt::GameProgram>();
+        vnt::GameProgram& g = *game;
+        vnt::attachHost(g.display, host);
+
+        vnt::clearScreen(g.display);
+        vnt::setScreenMode(g.display, vnt::ScreenMode::Graphics, 0, 0);
+        g.table.chipsLeft = vnt::kStartingChips;
+        g.tableFreshlyDrawn = true;
+        vnt::drawTableScreen(g.display);
+
+        vnt::runBettingLoop(g);
+        vnt::showClosingNotice(g);
+    });
+}

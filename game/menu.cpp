@@ -1,0 +1,118 @@
+// The game menu. It freshens the clean page with the current chips count,
+// opens the list menu over the menu box and runs the chosen item; the table
+// screen comes back from page 1 afterwards.
+#include "game/menu.h"
+
+#include <string>
+#include <vector>
+
+#include "display/inklib.h"
+#include "display/surface.h"
+#include "display/system.h"
+#include "game/betting.h"
+#include "game/charts.h"
+#include "game/chipbank.h"
+#include "game/screens.h"
+#include "game/statuspanel.h"
+#include "platform/services.h"
+
+namespace vnt {
+
+namespace {
+
+enum MenuItem {
+    Information = 0,
+    AboutGame = 1,
+    BuyChips = 2,
+    Keys = 3,
+    GuidedTour = 4,
+    LayoutOdds = 5,
+    Charts = 6,
+    ExitGame = 7
+};
+
+// The item texts; the first empty text ends the list.
+const std::vector<std::string>& menuItems() {
+    static const std::vector<std::string> items = {
+        "Information", "About Game",   "Buy Chips", "Keys", "Guided Tour",
+        "Layout Odds ", "Charts", "Exit Vantorel", ""};
+    return items;
+}
+
+constexpr int kFrameInk = 12;             // light red on black
+constexpr int kHotkeyInk = 12;
+constexpr int kF10 = platform::kExtended + 68;
+constexpr int kEnter = 13, kEsc = 27;
+constexpr int kLeftClick = 769, kMiddleClick = 772;   // 768 + buttons 1 .. 4
+
+void restoreTable(GameProgram& g) {
+    copyPage(g.display, 1, 0);
+    refreshStatusPanel(g);
+}
+
+void runGuidedTour(GameProgram& g) {
+    // The tour plays the game's way of input: keyboard or pointer.
+    platform::setChildEnvironment("VANTOREL_INPUT_MODE",
+                                  g.inputMode == InputMode::KeyboardEntry ? "2" : "1");
+    runProgram(g.display, "vnttour.exe");
+}
+
+void switchToKeys(GameProgram& g) {
+    if (g.inputMode == InputMode::KeyboardEntry) {
+        g.pendingAction = PendingAction::ExitConfirmed;
+        return;
+    }
+    g.inputMode = InputMode::KeyboardEntry;
+    runBettingLoop(g);   // starts at the keyboard bet prompt
+    showClosingNotice(g);
+}
+
+}  // namespace
+
+void openMenu(GameProgram& g) {
+    Display& d = g.display;
+
+    // Chip markers and prompts go; the clean page takes the chips count.
+    hidePointer(d);
+    copyPage(d, 1, 0);
+    refreshStatusPanel(g);
+    setPages(d, 0, 0);
+    copyPage(d, 0, 1);
+
+    selectBitmapFont(d, 14);
+    setListMenuOption(d, 1, kFrameInk);
+    setListMenuOption(d, 3, kHotkeyInk);
+    setListMenuOption(d, 4, kF10);
+
+    int selection = Information;
+    const int code = runListMenu(d, menuItems(), 0, 0, selection);
+
+    if (code == kEsc) {
+        restoreTable(g);
+        return;
+    }
+    if (code != kEnter && (code < kLeftClick || code > kMiddleClick)) {
+        return;   // Ctrl+C, F10 and odd buttons: the list put back what it covered
+    }
+
+    switch (selection) {
+        case Information: showGameInfo(g); break;
+        case AboutGame: showAbout(g); break;
+        case BuyChips: showChipBank(g); break;
+        case Keys: switchToKeys(g); break;
+        case GuidedTour: runGuidedTour(g); break;
+        case LayoutOdds: showLayoutOdds(g); break;
+        case Charts:
+            showCharts(g);
+            selectBitmapFont(d, 14);
+            break;
+        case ExitGame:
+            askExit(g);
+            hidePointer(d);
+            return;   // the question restored the screen itself, or the game ends
+        default: return;
+    }
+    restoreTable(g);
+}
+
+}  // namespace vnt

@@ -1,0 +1,259 @@
+// The information screens (about, layout odds, game information), the exit
+// and play-again questions, and the closing notice with its wipe.
+#include "game/screens.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/inklib.h"
+#include "display/picture.h"
+#include "display/surface.h"
+#include "display/system.h"
+#include "display/vectorfont.h"
+#include "game/statuspanel.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr int kBlue = 1, kWhite = 15, kBlack = 0;
+constexpr int kLightGreen = 10, kLightRed = 12;
+constexpr int kYes = 'Y';
+constexpr size_t kFooterWords = 695;
+
+void caption(Display& d, std::string_view text, int x, int y, int scale) {
+    drawCaption(d, text, x, y, scale, kWhite, 0);
+}
+
+void blankCells(Display& d, int row, int column, int count) {
+    setTextCursor(d, row, column);
+    printText(d, std::string(static_cast<size_t>(count), ' '), true);
+}
+
+void printAt(Display& d, int row, int column, std::string_view text) {
+    setTextCursor(d, row, column);
+    printText(d, text, true);
+}
+
+}  // namespace
+
+void showAbout(GameProgram& g) {
+    Display& d = g.display;
+    for (int a = 4; a <= 308; a += 8) {
+        setViewport(d, 325 - a, 13, 325 + a, 335, kBlue, kWhite);
+        frameStep(d);
+    }
+    setWindow(d, 0, 0, 639, 349);
+    checkFilePresent(d, "ASCII.VEC");
+
+    pauseTicks(d, 15);
+    caption(d, "About Vantorel", 210, 10, 8);
+
+    struct Line {
+        int x, y;
+        const char* text;
+    };
+    static const Line kLines[] = {
+        {30, 40, "This game, of course, is an outshoot from the"},
+        {20, 67, "original 36-number game.  This is a gambling"},
+        {20, 94, "game on which the player makes bets by placing"},
+        {20, 121, "chips on the designated spots on the Roulette"},
+        {20, 148, "layout.  The bets range from 2 to 1 (in even "},
+        {20, 175, "bets) to 39 to 1 (for 1 number).  After the bets"},
+        {20, 202, "are placed, a spinner is commenced, and the "},
+        {20, 229, "winning number is determined, so payoffs are"},
+        {20, 256, "made with the winning bets.  There are many "},
+        {20, 283, "types of bets to make, and this game provides "},
+        {20, 310, "great entertainment to the player."},
+    };
+    for (const Line& line : kLines) {
+        pauseTicks(d, 15);
+        caption(d, line.text, line.x, line.y, 8);
+    }
+    waitKey(d);
+}
+
+void showLayoutOdds(GameProgram& g) {
+    Display& d = g.display;
+    setViewport(d, 100, 20, 280, 172, kBlue, kWhite);
+    setWindow(d, 0, 0, 639, 349);
+    checkFilePresent(d, "ASCII.VEC");
+
+    caption(d, "Layout Odds", 30, 3, 4);
+    caption(d, "--------------", 30, 22, 4);
+    struct Line {
+        int x;
+        const char* text;
+    };
+    static const Line kLines[] = {
+        {5, "1 to 40, 0, 00 . . . . . . 39 to 1"},
+        {5, "Pairs  . . . . . . . . . . . . 19 to 1"},
+        {5, "Trio . . . . . . . . . . . . . 12 to 1"},
+        {7, "Quatres, Cartes . . . . . 9 to 1"},
+        {5, "Columns, Dizaines . . . . 3 to 1"},
+        {6, "Green, Yellow . . . . . . . 1 to 1"},
+        {5, "Odd, Even . . . . . . . . . . 1 to 1"},
+        {5, "1-20, 21-40 . . . . . . . . . 1 to 1"},
+    };
+    int y = 56;
+    for (const Line& line : kLines) {
+        caption(d, line.text, line.x, y, 4);
+        y += 36;
+    }
+    waitKey(d);
+}
+
+void showGameInfo(GameProgram& g) {
+    Display& d = g.display;
+    for (int a = 4; a <= 120; a += 4) {
+        setViewport(d, 320 - a, 100, 320 + a, 122, kBlue, kWhite);
+        frameStep(d);
+    }
+    setWindow(d, 0, 0, 639, 349);
+    checkFilePresent(d, "ASCII.VEC");
+    caption(d, "Game: VANTOREL", 10, 30, 8);
+    pauseTicks(d, 15);
+
+    // The window stays: the same logical point now lies in the second box.
+    setViewport(d, 170, 140, 460, 162, kBlue, kWhite);
+    caption(d, "Version 1.0", 10, 30, 8);
+    waitKey(d);
+}
+
+void askExit(GameProgram& g) {
+    Display& d = g.display;
+    for (int a = 20; a <= 100; a += 4) {
+        const double half = a / 2.5;
+        setViewport(d, 325 - a, roundHalfEven(140 - half), a + 300, roundHalfEven(half + 160),
+                    kBlue, kWhite);
+        frameStep(d);
+    }
+    setWindow(d, 0, 0, 256, 120);
+    pauseTicks(d, 15);
+    checkFilePresent(d, "ASCII.VEC");
+
+    caption(d, " Exit from ", 30, 10, 8);
+    pauseTicks(d, 10);
+    caption(d, "Vantorel", 30, 44, 8);
+    pauseTicks(d, 10);
+    caption(d, "  [Y/N]  ? ", 40, 80, 8);
+
+    if (waitYesNo(d) != kYes) {
+        copyPage(d, 1, 0);
+        return;
+    }
+    caption(d, "Bye!  Bye!", 94, 105, 4);
+    for (int row = 4; row <= 7; ++row) blankCells(d, row, 68, 11);
+    blankCells(d, 15, 68, 10);
+    blankCells(d, 16, 68, 10);
+    g.pendingAction = PendingAction::ExitConfirmed;
+}
+
+void askPlayAgain(GameProgram& g) {
+    Display& d = g.display;
+    for (int a = 4; a <= 64; a += 4) {
+        setViewport(d, 500 - a, 6, 500 + a, 18, kBlack, kWhite);
+        frameStep(d);
+    }
+    setWindow(d, 0, 0, 639, 349);
+    checkFilePresent(d, "ASCII.VEC");
+    caption(d, "  Play again  [Y/N]  ?", 5, 22, 4);
+
+    if (waitYesNo(d) != kYes) {
+        copyPage(d, 1, 0);
+        askExit(g);
+        return;
+    }
+    copyPage(d, 1, 0);
+    refreshStatusPanel(g);
+    // Rows 3, 19, 4, 20, 5, 21, 6, 22 from column 68.
+    for (int i = 1; i <= 4; ++i) {
+        blankCells(d, i + 2, 68, 12);
+        blankCells(d, i + 18, 68, 10);
+    }
+}
+
+void wipeFromEdges(GameProgram& g) {
+    Display& d = g.display;
+    pauseTicks(d, 1);
+    int left = 1;
+    for (int right = 80; right >= 41; --right) {
+        for (int row = 1; row <= 25; ++row) {
+            setTextCursor(d, row, right);
+            printText(d, " ", false);
+            setTextCursor(d, row, left);
+            printText(d, " ", false);
+        }
+        ++left;
+        pauseTicks(d, 2);
+    }
+}
+
+void resetViewportAndWindow(Display& d) {
+    setViewport(d, 0, 0, kPageWidth - 1, kPageHeight - 1);
+    DisplayState& s = d.state;
+    s.viewportSet = false;
+    s.windowSet = false;
+    s.wx1 = s.wy1 = s.wx2 = s.wy2 = 0;
+    s.xScale = 1.0;
+    s.yScale = 1.0;
+}
+
+std::string textScreenLines(const Display& d) {
+    const auto& cells = d.state.screen.text;
+    std::string out;
+    for (int row = 0; row < platform::kTextRows; ++row) {
+        std::string line;
+        for (int column = 0; column < platform::kTextColumns; ++column) {
+            const auto code = static_cast<unsigned char>(
+                cells[static_cast<size_t>(row * platform::kTextColumns + column)] & 0xFF);
+            line += code == 0 ? ' ' : static_cast<char>(code);
+        }
+        const size_t end = line.find_last_not_of(' ');
+        if (end == std::string::npos) continue;
+        line.resize(end + 1);
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+void showClosingNotice(GameProgram& g) {
+    Display& d = g.display;
+    hidePointer(d);
+    wipeFromEdges(g);
+    clearScreen(d);
+    sleepSeconds(d, 1);
+
+    std::vector<uint16_t> footer(kFooterWords);
+    setScreenMode(d, ScreenMode::Graphics);
+    // Selecting the mode that is already on changes nothing, so the last
+    // question's box and window would still map the footer: start afresh.
+    resetViewportAndWindow(d);
+    loadPicture(d, "sigfoot2.bax", footer);
+    putPicture(d, 30, 5, footer, PutCopy);
+    sleepSeconds(d, 2);
+
+    setScreenMode(d, ScreenMode::Text);
+    setTextColour(d, kLightRed, kBlack);
+    printAt(d, 2, 1, "Vantorel is free software: copy it, share it, enjoy it.");
+    setTextColour(d, kLightGreen, kBlack);
+    printAt(d, 4, 20, "The Vantorel developers");
+    printAt(d, 5, 21, "Source, news and bug reports:");
+    printAt(d, 6, 17, "see the README of your copy.");
+    sleepSeconds(d, 4);
+
+    // The notice stays on the terminal the game was started from.
+    const char* host = std::getenv("VANTOREL_HOST");
+    if (host == nullptr || std::string_view(host) != "headless") {
+        std::fputs(textScreenLines(d).c_str(), stdout);
+        std::fflush(stdout);
+    }
+    endProgram(d);
+}
+
+}  // namespace vnt

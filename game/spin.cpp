@@ -1,0 +1,180 @@
+// The spin: a spinning wheel in the top right corner, the random outcome in
+// big dot digits with a frame, the frame on the outcome's box and the
+// settlement of every placed bet.
+#include "game/spin.h"
+
+#include <cmath>
+#include <string>
+
+#include "display/inklib.h"
+#include "display/surface.h"
+#include "display/system.h"
+#include "display/vectorfont.h"
+#include "game/statuspanel.h"
+#include "platform/services.h"
+
+namespace vnt {
+
+namespace {
+
+// 5 x 7 dots per digit, one string per row.
+constexpr const char* kBigDigits[10][7] = {
+    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},
+    {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."},
+    {".###.", "#...#", "....#", ".###.", "#....", "#....", "#####"},
+    {".###.", "#...#", "....#", ".###.", "....#", "#...#", ".###."},
+    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},
+    {"#####", "#....", "#....", "####.", "....#", "#...#", ".###."},
+    {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."},
+    {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},
+    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."},
+    {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."},
+};
+
+constexpr int kDigitY = 70;
+
+void drawBigDigit(Display& d, int digit, int x, int y) {
+    const auto& rows = kBigDigits[digit];
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col) {
+            if (rows[row][col] != '#') continue;
+            int dx = 9 * col;
+            // The 0 stands a pixel narrower: its right side is at x + 35.
+            if (digit == 0 && col == 4 && row >= 1 && row <= 5) dx = 35;
+            drawDot(d, x + dx, y + 7 * row);
+        }
+}
+
+// One frame of the spinner: the wheel's rim, its spokes (an X or a +) and
+// the two colours filled into its quarters.
+void drawSpinnerFrame(Display& d, int b) {
+    setInkAspect(d, 4, 3);
+    setInk(d, 2);
+    drawInkCircle(d, 585, 48, 20, 3);
+    setInk(d, 2);
+    if (b % 2 == 0) {
+        drawInkLine(d, 573, 36, 597, 60, 2);
+        drawInkLine(d, 573, 60, 597, 36, 2);
+    } else {
+        drawInkLine(d, 585, 32, 585, 64, 2);
+        drawInkLine(d, 565, 48, 605, 48, 2);
+    }
+    const int c1 = (b % 4 >= 2) ? 2 : 14;
+    const int c2 = c1 == 2 ? 14 : 2;
+    setInk(d, c1);
+    fillInkArea(d, 584, 46, 1);
+    fillInkArea(d, 586, 50, 1);
+    setInk(d, c2);
+    fillInkArea(d, 581, 50, 1);
+    fillInkArea(d, 587, 47, 1);
+}
+
+}  // namespace
+
+void drawDot(Display& d, int x, int y) {
+    drawInkCircle(d, x, y, 1, 3);
+    drawInkCircle(d, x, y, 3, 3);
+}
+
+void drawOutcomeNumber(GameProgram& g, int outcome) {
+    Display& d = g.display;
+    int ink = 14;
+    if (colourOf(outcome) == "GREEN")
+        ink = 10;
+    else if (outcome == 0 || outcome == kDoubleZero)
+        ink = 3;
+    setInk(d, ink);
+
+    if (outcome == kDoubleZero) {
+        drawBigDigit(d, 0, 540, kDigitY);
+        drawBigDigit(d, 0, 590, kDigitY);
+    } else if (outcome <= 9) {
+        drawBigDigit(d, outcome, 565, kDigitY);
+    } else {
+        drawBigDigit(d, outcome / 10, 540, kDigitY);
+        drawBigDigit(d, outcome % 10, 590, kDigitY);
+    }
+
+    setInk(d, 2);
+    drawInkBox(d, 532, kDigitY - 4, 634, kDigitY + 48, 1);
+    drawInkBox(d, 534, kDigitY - 6, 632, kDigitY + 46, 1);
+    setInk(d, 14);
+    drawInkBox(d, 533, kDigitY - 5, 633, kDigitY + 47, 1);
+}
+
+MarkPoint markPointOf(int outcome) {
+    if (outcome == 0) return {153, 2};
+    int x = 278, y = -4;  // 00
+    if (outcome >= 1 && outcome <= 40) {
+        static constexpr int kColumnX[4] = {124, 184, 248, 308};
+        const int c = (outcome - 1) % 4 + 1;
+        const int r = (outcome - 1) / 4;
+        x = kColumnX[c - 1];
+        y = (c == 1 ? 29 : 30) + 28 * r;
+    }
+    // The rows of the layout drift down a little towards the bottom.
+    if (outcome > 12) y += 1;
+    if (outcome > 16) y += 1;
+    if (outcome > 20) y += 2;
+    if (outcome > 32) y += 1;
+    if (outcome > 36) y += 1;
+    return {x, y};
+}
+
+void markOutcome(GameProgram& g, int outcome) {
+    Display& d = g.display;
+    const MarkPoint m = markPointOf(outcome);
+    setInk(d, 10);
+    drawInkBox(d, m.x + 14, m.y + 10, m.x + 41, m.y + 19, 1);
+    drawInkBox(d, m.x + 16, m.y + 12, m.x + 39, m.y + 17, 1);
+    setInk(d, 14);
+    drawInkBox(d, m.x + 15, m.y + 11, m.x + 40, m.y + 18, 1);
+    setInk(d, 2);
+    drawInkBox(d, m.x + 13, m.y + 9, m.x + 42, m.y + 20, 1);
+}
+
+void settleAll(GameProgram& g) {
+    TableState& t = g.table;
+    const int count = t.nextPlaced - 1;
+    // The bet counter itself runs through the placed bets and ends one
+    // above the last one settled.
+    for (t.nextPlaced = 1; t.nextPlaced <= count; ++t.nextPlaced) {
+        if (settleOne(t, t.nextPlaced)) refreshStatusPanel(g);
+        t.spinSettled = true;
+    }
+}
+
+void spin(GameProgram& g) {
+    Display& d = g.display;
+
+    setViewport(d, 560, 26, 610, 70, 0, 0);
+    for (int b = 0; b < 16; ++b) {
+        drawSpinnerFrame(d, b);
+        pauseTicks(d, 40);
+        clearScreen(d, ClearKind::ViewportOnly);
+    }
+    setInkAspect(d, 1, 1);
+
+    selectBitmapFont(d, 14);
+
+    // A fresh seed from the clock before every draw.
+    seedRandom(d, timerSeconds(d));
+    const float u = randomUnit(d);
+    int outcome = static_cast<int>(std::floor(static_cast<double>(u) * kOutcomeCount));
+    if (outcome > kOutcomeCount - 1) outcome = kOutcomeCount - 1;
+    g.table.winningNumber = static_cast<WinningNumber>(outcome);
+    platform::trace("outcome " + std::to_string(outcome));
+    g.table.winningColour = std::string(colourOf(outcome));
+
+    drawOutcomeNumber(g, outcome);
+
+    g.pendingAction = PendingAction::ClearAfterSpin;
+    g.table.spinSettled = true;
+
+    markOutcome(g, outcome);
+    settleAll(g);
+
+    sleepSeconds(d, 2);
+}
+
+}  // namespace vnt

@@ -1,0 +1,107 @@
+// The table screen: the main layout in four quarters, the special bets, the
+// menu and spin boxes, the chips-left box, the titles and the credit line.
+#include "table/table.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/inklib.h"
+#include "display/picture.h"
+#include "display/surface.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr int kDotted = 0x5555;
+
+struct TablePicture {
+    const char* file;
+    int x, y;
+    int words;  // capacity of the buffer the screen keeps for it
+};
+
+// In the order they are put on the screen; the footer comes after the frames.
+constexpr TablePicture kLayoutPictures[] = {
+    {"vntm.bax", 14, 10, 727},      {"vnts.bax", 544, 132, 827},
+    {"vntla.BAX", 380, 25, 11445},  {"vntsw.bax", 110, 168, 6161},
+    {"vntse.bax", 240, 168, 6523},  {"vntnw.bax", 110, 0, 5991},
+    {"vntne.bax", 240, 0, 6343},
+};
+constexpr TablePicture kFooter = {"sigfoot2.bax", 2, 328, 695};
+
+}  // namespace
+
+void drawTableScreen(Display& d) {
+    // All eight buffers live for the whole drawing and go at its end.
+    std::vector<std::vector<uint16_t>> buffers;
+    for (const TablePicture& p : kLayoutPictures) buffers.emplace_back(p.words);
+    std::vector<uint16_t> footer(kFooter.words);
+
+    setScreenMode(d, ScreenMode::Graphics, 0, 0);
+    setViewport(d, 0, 0, 639, 349, 0, 0);
+    setWindow(d, 0, 0, 639, 349);
+
+    for (size_t i = 0; i < std::size(kLayoutPictures); ++i) {
+        const TablePicture& p = kLayoutPictures[i];
+        loadPicture(d, p.file, buffers[i]);
+        putPicture(d, p.x, p.y, buffers[i], PutCopy);
+    }
+
+    drawBox(d, 16, 80, 80, 270, 14, kSolid);
+    drawBox(d, 14, 78, 82, 272, 2, kSolid);
+    drawBox(d, 0, 0, 638, 347, 2, kDotted);
+    drawLine(d, 118, 1, 118, 346, 2, kSolid);
+    drawLine(d, 370, 1, 370, 346, 2, kSolid);
+    drawBox(d, 382, 26, 528, 321, 2, kSolid);
+    drawBox(d, 15, 12, 92, 43, 2, kSolid);
+    drawBox(d, 549, 135, 615, 168, 2, kSolid);
+    drawLine(d, 371, 331, 638, 331, 2, kDotted);
+
+    loadPicture(d, kFooter.file, footer);
+    putPicture(d, kFooter.x, kFooter.y, footer, PutCopy);
+    drawLine(d, 0, 347, 120, 347, 2, kDotted);
+
+    setInk(d, 2);
+    drawBitmapText(d, "ROULETTE", 30, 232, 1, TextLayout::UpwardDoubleWidthHeight);
+    selectBitmapFont(d, 8);
+    setInk(d, 14);
+    drawBitmapText(d, "The 40-number version", 52, 260, 1, TextLayout::UpwardDoubleWidth);
+    setInk(d, 12);
+    drawBitmapText(d, "Vantorel 1.0 - free software", 400, 336, 1, TextLayout::Rightward);
+
+    // The chips-left box around its anchor; the balance goes below the divider.
+    const int ax = 541, ay = 200;
+    drawBox(d, ax - 9, ay - 20, ax + 91, ay + 30, 2, kSolid);
+    drawBox(d, ax - 8, ay - 19, ax + 90, ay + 29, 14, kSolid);
+    drawBox(d, ax - 7, ay - 18, ax + 89, ay + 28, 10, kSolid);
+    drawLine(d, ax - 7, ay - 7, ax + 89, ay - 7, 14, kDotted);
+    setInk(d, 12);
+    drawBitmapText(d, "chips left:", ax, ay - 16, 1, TextLayout::Rightward);
+
+    setPages(d, 0, 0);
+    copyPage(d, 0, 1);
+}
+
+void drawChipMarker(Display& d, int x, int y, int bet, int stake, int& suppressStakeLabel) {
+    setInk(d, 14);
+    drawInkCircle(d, x, y, 8, 2);
+    drawInkLine(d, x - 5, y - 4, x + 5, y + 4, 1);
+    drawInkLine(d, x - 5, y + 4, x + 5, y - 4, 1);
+    setInk(d, 2);
+    for (int radius = 7; radius >= 5; --radius) drawInkCircle(d, x, y, radius, 2);
+    setInk(d, 14);
+    drawInkCircle(d, x, y, 4, 2);
+
+    if (suppressStakeLabel == 1) {
+        suppressStakeLabel = 0;
+        return;
+    }
+    if (stake > 1) {
+        setInk(d, (bet == 45 || bet == 46) ? 2 : 12);
+        drawBitmapText(d, " " + std::to_string(stake), x + 1, y, 2, TextLayout::Rightward);
+    }
+}
+
+}  // namespace vnt
