@@ -156,12 +156,23 @@ void showCharts(GameProgram& g) {
         setInk(d, kLabelInk);
         selectBitmapFont(d, 8);
         switch (choice) {
-            case 1: drawSpecialBetsChart(d); break;
-            case 2: drawQuatresChart(d); break;
-            case 3: drawPairsChart(d); break;
-            case 4: drawCarreChart(d); break;
-            case 5: return;
-            default: beep(d); break;
+            case 1:
+                drawSpecialBetsChart(d);
+                break;
+            case 2:
+                drawQuatresChart(d);
+                break;
+            case 3:
+                drawPairsChart(d);
+                break;
+            case 4:
+                drawCarreChart(d);
+                break;
+            case 5:
+                return;
+            default:
+                beep(d);
+                break;
         }
     }
 }

@@ -49,6 +49,9 @@ long fieldValue(const std::string& text) {
 std::string readNumberField(GameProgram& g) {
     Display& d = g.display;
     g.spinRequested = false;
+    // A spin key that ended an earlier field which was then refused (a bet
+    // number above 180, the chips to buy) must not drop the next number.
+    if (g.pendingAction == PendingAction::SpinFromEntry) g.pendingAction = PendingAction::None;
     std::string fieldText;
     int fieldLength = 0;
     bool cursorShown = false;

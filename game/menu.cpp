@@ -33,17 +33,17 @@ enum MenuItem {
 
 // The item texts; the first empty text ends the list.
 const std::vector<std::string>& menuItems() {
-    static const std::vector<std::string> items = {
-        "Information", "About Game",   "Buy Chips", "Keys", "Guided Tour",
-        "Layout Odds ", "Charts", "Exit Vantorel", ""};
+    static const std::vector<std::string> items = {"Information", "About Game",    "Buy Chips",
+                                                   "Keys",        "Guided Tour",   "Layout Odds ",
+                                                   "Charts",      "Exit Vantorel", ""};
     return items;
 }
 
-constexpr int kFrameInk = 12;             // light red on black
+constexpr int kFrameInk = 12;  // light red on black
 constexpr int kHotkeyInk = 12;
 constexpr int kF10 = platform::kExtended + 68;
 constexpr int kEnter = 13, kEsc = 27;
-constexpr int kLeftClick = 769, kMiddleClick = 772;   // 768 + buttons 1 .. 4
+constexpr int kLeftClick = 769, kMiddleClick = 772;  // 768 + buttons 1 .. 4
 
 void restoreTable(GameProgram& g) {
     copyPage(g.display, 1, 0);
@@ -63,7 +63,7 @@ void switchToKeys(GameProgram& g) {
         return;
     }
     g.inputMode = InputMode::KeyboardEntry;
-    runBettingLoop(g);   // starts at the keyboard bet prompt
+    runBettingLoop(g);  // starts at the keyboard bet prompt
     showClosingNotice(g);
 }
 
@@ -92,16 +92,28 @@ void openMenu(GameProgram& g) {
         return;
     }
     if (code != kEnter && (code < kLeftClick || code > kMiddleClick)) {
-        return;   // Ctrl+C, F10 and odd buttons: the list put back what it covered
+        return;  // Ctrl+C, F10 and odd buttons: the list put back what it covered
     }
 
     switch (selection) {
-        case Information: showGameInfo(g); break;
-        case AboutGame: showAbout(g); break;
-        case BuyChips: showChipBank(g); break;
-        case Keys: switchToKeys(g); break;
-        case GuidedTour: runGuidedTour(g); break;
-        case LayoutOdds: showLayoutOdds(g); break;
+        case Information:
+            showGameInfo(g);
+            break;
+        case AboutGame:
+            showAbout(g);
+            break;
+        case BuyChips:
+            showChipBank(g);
+            break;
+        case Keys:
+            switchToKeys(g);
+            break;
+        case GuidedTour:
+            runGuidedTour(g);
+            break;
+        case LayoutOdds:
+            showLayoutOdds(g);
+            break;
         case Charts:
             showCharts(g);
             selectBitmapFont(d, 14);
@@ -109,8 +121,9 @@ void openMenu(GameProgram& g) {
         case ExitGame:
             askExit(g);
             hidePointer(d);
-            return;   // the question restored the screen itself, or the game ends
-        default: return;
+            return;  // the question restored the screen itself, or the game ends
+        default:
+            return;
     }
     restoreTable(g);
 }

@@ -199,5 +199,21 @@ TEST(KeyboardPlay, TheHundredAndFirstBetIsRefusedWithOneBeep) {
     EXPECT_TRUE(after == 50 || after == 250) << after;  // bet 42 pays 2 for 1
 }
 
+// A spin key typed into a bet field that is then refused (181) goes with the
+// refused number; the next bet number is placed, not silently dropped.
+TEST(KeyboardPlay, ARefusedFieldEndedBySpinDoesNotDropTheNextBet) {
+    const std::string script = std::string() +
+                               "idle\nkey b\n"
+                               "idle\ntype 181s\n"
+                               "idle\ntype 12\nkey Enter\n"
+                               "idle\ntype 5\nkey Enter\n"
+                               "idle\ntype 7s\n"
+                               "idle\nkey Y\n" +
+                               kLeave;
+    const GameRun run = runGame("keyboard-refused-spin", script);
+    expectCleanEnd(run);
+    EXPECT_EQ(bets(run), std::vector<std::string>{"bet 12 5"});
+}
+
 }  // namespace
 }  // namespace vnt::scenario

@@ -1,0 +1,371 @@
+// The screens driven directly on a game record, with a small host that
+// records the page at every animation step and every wait.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "display/surface.h"
+#include "game/charts.h"
+#include "game/game.h"
+#include "game/menu.h"
+#include "game/screens.h"
+#include "platform/host.h"
+
+namespace vnt {
+namespace {
+
+using Page = std::array<uint8_t, kPagePixels>;
+
+struct OutOfKeys : std::runtime_error {
+    OutOfKeys() : std::runtime_error("a prompt waited for a key that the test did not give") {}
+};
+
+// Time moves only in waits, to their deadline; a prompt gets the next of
+// the test's keys.
+class RecordingHost : public platform::Host {
+public:
+    std::deque<int> promptKeys;
+    std::deque<int> keys;
+    std::vector<Page> frames;  // the page at each frame step
+    std::vector<Page> waits;   // the page at each wait
+    std::function<int(const std::string&)> onChild = [](const std::string&) { return -1; };
+    std::vector<std::string> children;
+    const platform::ScreenImage* screen = nullptr;
+    double time = 0;
+
+    void attachScreen(const platform::ScreenImage* s) override { screen = s; }
+    bool keyAvailable() override { return !keys.empty(); }
+    int peekKey() override { return keys.empty() ? platform::kNoKey : keys.front(); }
+    int takeKey() override {
+        if (keys.empty()) return platform::kNoKey;
+        const int k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    bool mousePresent() override { return false; }
+    platform::MouseState readMouse() override { return {}; }
+    void setMousePosition(int, int) override {}
+    void setMouseLimits(int, int, int, int) override {}
+    void showPointer() override {}
+    void hidePointer() override {}
+    bool pointerVisible() override { return false; }
+    double now() override { return time; }
+    double startTimeOfDay() override { return 12 * 3600; }
+    void wait(double deadline, platform::WaitKind kind) override {
+        waits.push_back(screen->page);
+        if (kind == platform::WaitKind::Prompt || !std::isfinite(deadline)) {
+            if (promptKeys.empty()) throw OutOfKeys();
+            keys.push_back(promptKeys.front());
+            promptKeys.pop_front();
+            return;
+        }
+        if (deadline > time) time = deadline;
+    }
+    void frameStep() override { frames.push_back(screen->page); }
+    void beep() override {}
+    int runChild(const std::string& program, platform::ScreenImage&) override {
+        children.push_back(program);
+        return onChild(program);
+    }
+};
+
+struct Fixture {
+    RecordingHost host;
+    std::unique_ptr<GameProgram> game = std::make_unique<GameProgram>();
+    Display& d = game->display;
+    Fixture() {
+        attachHost(d, host);
+        setScreenMode(d, ScreenMode::Graphics);
+        game->table.chipsLeft = 100;
+    }
+};
+
+int pixel(const Page& p, int x, int y) { return p[static_cast<size_t>(y) * kPageWidth + x]; }
+
+struct Box {
+    int x1, y1, x2, y2;
+    bool operator==(const Box&) const = default;
+};
+
+// The smallest rectangle holding every pixel of one colour (x1 = -1: none).
+Box boundsOf(const Page& p, int colour) {
+    Box b{-1, -1, -1, -1};
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x)
+            if (pixel(p, x, y) == colour) {
+                if (b.x1 < 0 || x < b.x1) b.x1 = x;
+                if (b.x2 < 0 || x > b.x2) b.x2 = x;
+                if (b.y1 < 0) b.y1 = y;
+                b.y2 = y;
+            }
+    return b;
+}
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ")";
+}
+
+// Columns (1..80) whose 8 x 350 pixels are all black.
+std::vector<bool> blankColumns(const Page& p) {
+    std::vector<bool> blank(81, false);
+    for (int c = 1; c <= 80; ++c) {
+        bool all = true;
+        for (int y = 0; y < kPageHeight && all; ++y)
+            for (int x = (c - 1) * 8; x < c * 8 && all; ++x) all = pixel(p, x, y) == 0;
+        blank[static_cast<size_t>(c)] = all;
+    }
+    return blank;
+}
+
+TEST(WipeFromEdges, BlanksColumnPairsFromTheEdgesToTheMiddle) {
+    Fixture f;
+    f.d.state.screen.page.fill(5);
+    wipeFromEdges(*f.game);
+
+    // At every wait the blank columns are 1..k and 81-k..80, the rest
+    // untouched; k grows one step at a time from 0 to 40.
+    int k = 0;
+    std::vector<int> seen;
+    for (const Page& p : f.host.waits) {
+        const std::vector<bool> blank = blankColumns(p);
+        int left = 0;
+        while (left < 80 && blank[static_cast<size_t>(left + 1)]) ++left;
+        const int now = std::min(left, 40);
+        for (int c = 1; c <= 80; ++c) {
+            const bool wiped = c <= now || c >= 81 - now;
+            ASSERT_EQ(blank[static_cast<size_t>(c)], wiped) << "column " << c << " at step " << now;
+            if (!wiped) {
+                ASSERT_EQ(pixel(p, (c - 1) * 8, 0), 5);
+                ASSERT_EQ(pixel(p, c * 8 - 1, 349), 5);
+            }
+        }
+        ASSERT_GE(now, k);
+        ASSERT_LE(now, k + 1) << "two column pairs without a pause between them";
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+        k = now;
+    }
+    EXPECT_EQ(seen.front(), 0) << "the first pause comes before the first pair";
+    EXPECT_EQ(seen.size(), 41u);
+    EXPECT_EQ(boundsOf(f.d.state.screen.page, 5).x1, -1) << "something was left";
+}
+
+// The expanding frames: the box of every step, grown around its centre.
+TEST(ExpandingFrames, EachStepDrawsTheBoxOfItsSize) {
+    struct Case {
+        const char* name;
+        std::function<void(GameProgram&)> screen;
+        std::deque<int> keys;
+        int fill;
+        std::vector<Box> boxes;
+    };
+    auto sizes = [](int from, int to, int step, std::function<Box(int)> box) {
+        std::vector<Box> out;
+        for (int a = from; a <= to; a += step) out.push_back(box(a));
+        return out;
+    };
+    std::vector<Case> cases = {
+        {"exit question",
+         askExit,
+         {'N'},
+         1,
+         // 140 - a / 2.5 and a / 2.5 + 160, rounded: 2a / 5 never ends in a half.
+         sizes(20, 100, 4,
+               [](int a) {
+                   return Box{325 - a, 140 - (4 * a + 5) / 10, a + 300, 160 + (4 * a + 5) / 10};
+               })},
+        {"play again",
+         askPlayAgain,
+         {'Y'},
+         0,
+         sizes(4, 64, 4,
+               [](int a) {
+                   return Box{500 - a, 6, 500 + a, 18};
+               })},
+        {"about",
+         showAbout,
+         {'x'},
+         1,
+         sizes(4, 312, 8,
+               [](int a) {
+                   return Box{325 - a, 13, 325 + a, 335};
+               })},
+        {"game information",
+         showGameInfo,
+         {'x'},
+         1,
+         sizes(4, 120, 4,
+               [](int a) {
+                   return Box{320 - a, 100, 320 + a, 122};
+               })},
+        {"layout odds", showLayoutOdds, {'x'}, 1, {}},
+        {"charts",
+         showCharts,
+         {'5'},
+         1,
+         sizes(4, 52, 4,
+               [](int a) {
+                   return Box{10, 150 - a, 100, 150 + a};
+               })},
+    };
+    const std::vector<Box> lastBoxes = {{225, 100, 400, 200}, {436, 6, 564, 18},
+                                        {17, 13, 633, 335},   {200, 100, 440, 122},
+                                        {100, 20, 280, 172},  {10, 98, 100, 202}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case& c = cases[i];
+        Fixture f;
+        f.d.state.screen.page.fill(5);
+        copyPage(f.d, 0, 1);
+        f.host.promptKeys = c.keys;
+        c.screen(*f.game);
+
+        ASSERT_EQ(f.host.frames.size(), c.boxes.size()) << c.name;
+        for (size_t s = 0; s < c.boxes.size(); ++s) {
+            const Box& b = c.boxes[s];
+            ASSERT_EQ(boundsOf(f.host.frames[s], c.fill), b) << c.name << ", step " << s;
+            ASSERT_EQ(boundsOf(f.host.frames[s], 15), (Box{b.x1 - 1, b.y1 - 1, b.x2 + 1, b.y2 + 1}))
+                << c.name << ", step " << s;
+        }
+        if (!c.boxes.empty()) {
+            EXPECT_EQ(c.boxes.back(), lastBoxes[i]) << c.name;
+        }
+
+        // At the final wait (the prompt) the last box is on the screen.
+        const Page& atPrompt = f.host.waits.back();
+        const Box& last = lastBoxes[i];
+        EXPECT_EQ(pixel(atPrompt, last.x1, last.y1), c.fill) << c.name;
+        EXPECT_EQ(pixel(atPrompt, last.x2, last.y2), c.fill) << c.name;
+        EXPECT_EQ(pixel(atPrompt, last.x1 - 1, last.y1 - 1), 15) << c.name;
+        EXPECT_EQ(pixel(atPrompt, last.x2 + 1, last.y2 + 1), 15) << c.name;
+        EXPECT_EQ(pixel(atPrompt, last.x1 - 2, last.y1 - 2), 5) << c.name;
+    }
+}
+
+TEST(ExitQuestion, YesSetsExitConfirmedAndKeepsTheBox) {
+    const struct {
+        int key;
+        PendingAction result;
+        bool restored;
+    } cases[] = {{'y', PendingAction::ExitConfirmed, false},
+                 {'Y', PendingAction::ExitConfirmed, false},
+                 {'n', PendingAction::ClearAfterSpin, true},
+                 {'N', PendingAction::ClearAfterSpin, true}};
+    for (const auto& c : cases) {
+        Fixture f;
+        f.d.state.screen.page.fill(5);
+        copyPage(f.d, 0, 1);
+        f.game->pendingAction = PendingAction::ClearAfterSpin;
+        f.host.promptKeys = {'q', 13, c.key};  // other keys are ignored
+        askExit(*f.game);
+        EXPECT_EQ(f.game->pendingAction, c.result) << char(c.key);
+        EXPECT_EQ(pixel(f.d.state.screen.page, 225, 100) == 1, !c.restored) << char(c.key);
+        EXPECT_TRUE(f.host.promptKeys.empty()) << char(c.key);
+    }
+}
+
+TEST(ExitQuestion, YesBlanksTheRowsBesideTheTable) {
+    Fixture f;
+    f.d.state.screen.page.fill(5);
+    f.host.promptKeys = {'Y'};
+    askExit(*f.game);
+    const Page& p = f.d.state.screen.page;
+    // Rows 4..7 from column 68, 11 cells; rows 15 and 16, 10 cells.
+    for (int row : {4, 7, 15, 16}) {
+        const int y = (row - 1) * 14;
+        EXPECT_EQ(pixel(p, 67 * 8, y), 0) << row;
+        EXPECT_EQ(pixel(p, 67 * 8 - 1, y), 5) << row;
+    }
+    EXPECT_EQ(pixel(p, 78 * 8 - 1, 3 * 14), 0);
+    EXPECT_EQ(pixel(p, 78 * 8, 3 * 14), 5);
+    EXPECT_EQ(pixel(p, 77 * 8 - 1, 14 * 14), 0);
+    EXPECT_EQ(pixel(p, 77 * 8, 14 * 14), 5);
+    EXPECT_EQ(pixel(p, 67 * 8, 7 * 14), 5) << "row 8 is not blanked";
+}
+
+TEST(PlayAgain, YesBlanksThePromptRows) {
+    Fixture f;
+    f.d.state.screen.page.fill(5);
+    copyPage(f.d, 0, 1);
+    f.host.promptKeys = {'Y'};
+    askPlayAgain(*f.game);
+    const Page& p = f.d.state.screen.page;
+    for (int row = 3; row <= 6; ++row) {
+        EXPECT_EQ(pixel(p, 67 * 8, (row - 1) * 14), 0) << row;
+        EXPECT_EQ(pixel(p, 79 * 8 - 1, (row - 1) * 14 + 13), 0) << row;
+        EXPECT_EQ(pixel(p, 79 * 8, (row - 1) * 14), 5) << row;
+    }
+    for (int row = 19; row <= 22; ++row) {
+        EXPECT_EQ(pixel(p, 67 * 8, (row - 1) * 14), 0) << row;
+        EXPECT_EQ(pixel(p, 77 * 8, (row - 1) * 14), 5) << row;
+    }
+    EXPECT_EQ(pixel(p, 67 * 8, 6 * 14), 5) << "row 7 is not blanked";
+    EXPECT_EQ(pixel(p, 500, 12), 5) << "the question box is gone";
+}
+
+TEST(ClosingNotice, TextScreenLinesKeepsTheNonBlankRows) {
+    Fixture f;
+    setScreenMode(f.d, ScreenMode::Text);
+    setTextCursor(f.d, 2, 1);
+    printText(f.d, "first", true);
+    setTextCursor(f.d, 4, 20);
+    printText(f.d, "second   ", true);
+    setTextCursor(f.d, 25, 80);
+    printText(f.d, "x", false);
+    EXPECT_EQ(textScreenLines(f.d),
+              "first\n                   second\n" + std::string(79, ' ') + "x\n");
+}
+
+TEST(ClosingNotice, ResetViewportAndWindowMapsPagePixels) {
+    Fixture f;
+    setViewport(f.d, 436, 6, 564, 18, 0, 15);
+    setWindow(f.d, 0, 0, 639, 349);
+    resetViewportAndWindow(f.d);
+    const PagePoint p = mapPoint(f.d, 30, 5);
+    EXPECT_EQ(p.x, 30);
+    EXPECT_EQ(p.y, 5);
+    EXPECT_FALSE(f.d.state.windowSet);
+    EXPECT_EQ(f.d.state.vx2, 639);
+    EXPECT_EQ(f.d.state.vy2, 349);
+}
+
+// The tour learns the way of input through its environment; the game goes
+// on when it ends, or when it cannot be started, with the table restored.
+TEST(GuidedTour, TheTourLearnsTheInputModeAndTheTableComesBack) {
+    const struct {
+        InputMode mode;
+        const char* expected;
+        int status;
+    } cases[] = {{InputMode::KeyboardEntry, "2", 0},
+                 {InputMode::PointerMode, "1", 0},
+                 {InputMode::Unset, "1", -1}};
+    for (const auto& c : cases) {
+        Fixture f;
+        f.d.state.page1.fill(6);
+        f.game->inputMode = c.mode;
+        f.game->table.chipsLeft = 77;
+        std::string seen;
+        f.host.onChild = [&](const std::string&) {
+            const char* v = std::getenv("VANTOREL_INPUT_MODE");
+            seen = v != nullptr ? v : "";
+            return c.status;
+        };
+        f.host.promptKeys = {'g', 13};
+        openMenu(*f.game);
+        ASSERT_EQ(f.host.children.size(), 1u);
+        EXPECT_EQ(f.host.children[0], "vnttour");
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(f.game->inputMode, c.mode);
+        EXPECT_EQ(f.game->table.chipsLeft, 77);
+        EXPECT_EQ(f.game->pendingAction, PendingAction::None);
+        EXPECT_EQ(pixel(f.d.state.screen.page, 50, 50), 6) << "the table was not restored";
+    }
+}
+
+}  // namespace
+}  // namespace vnt
