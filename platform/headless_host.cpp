@@ -8,7 +8,8 @@
 // - `wait S` counts from the moment the script reached the line: the event
 //   before it, the release of a click, or the opening of an `idle`.
 // - A wait that only input can end (WaitKind::Prompt, or no deadline) with
-//   nothing queued opens an `idle`.
+//   nothing queued opens an `idle`; never the wait that has just delivered
+//   input, so a `move` followed by `idle` waits until the program has seen it.
 // - The mouse driver's pointer starts at the centre of the page (320, 175),
 //   hidden, with the driver's counter at -1: show adds one (never above 0),
 //   hide takes one away, and the pointer is visible at 0.
@@ -203,7 +204,9 @@ bool HeadlessHost::applyDueEvents(bool prompting) {
         }
         if (now_ < due_) break;
         if (line.step == ScriptStep::Idle) {
-            if (!prompting || !keys_.empty()) break;
+            // The program must come back to a prompt after the input just
+            // delivered before an idle opens, so that it has seen that input.
+            if (!prompting || !keys_.empty() || arrived) break;
             due_ = now_;
             ++next_;
             continue;
