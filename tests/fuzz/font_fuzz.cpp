@@ -1,0 +1,40 @@
+// The font loader: any bytes as the font file, through checkFilePresent (an
+// empty file ends the program through the missing-file screen), then a line
+// of text drawn with whatever glyphs were loaded.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "display/surface.h"
+#include "display/vectorfont.h"
+#include "platform/services.h"
+#include "tests/fuzz/fuzz_host.h"
+#include "tests/fuzz/temp_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace vnt;
+    const std::string& path = fuzz::scratchPath("vnt-fuzz-font");
+    fuzz::writeScratch(path, data, size);
+
+    static fuzz::InstantHost host;
+    // One display for the whole run (a large record), reset to a fresh
+    // graphics screen for each input.
+    static const auto d = std::make_unique<Display>();
+    setScreenMode(*d, ScreenMode::Text);
+    attachHost(*d, host);
+    setScreenMode(*d, ScreenMode::Graphics);
+    for (std::string& glyph : d->font.glyphs) glyph.clear();
+    d->launcherWording = size % 2 == 1;
+    try {
+        checkFilePresent(*d, path);
+    } catch (const platform::ProgramEnd&) {
+        return 0;
+    } catch (const platform::ProgramError&) {
+        return 0;
+    }
+    try {
+        drawCaption(*d, "Vantorel 0 00 40: 19 to 1!", 10, 20, 4, 14, 0);
+    } catch (const platform::ProgramError&) {
+    }
+    return 0;
+}
