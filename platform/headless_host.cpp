@@ -337,8 +337,10 @@ void HeadlessHost::wait(double deadline, WaitKind kind) {
     pollOnlySince_ = -1;
     if (std::isnan(deadline)) deadline = now_;
     const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
-    if (!keys_.empty()) return;
-    if (mouseNews_) {
+    // Input already there ends a prompt at once; a pause waits for new input
+    // or its deadline, as a key that a pause ignores stays queued.
+    if (prompting && !keys_.empty()) return;
+    if (prompting && mouseNews_) {
         mouseNews_ = false;
         return;
     }

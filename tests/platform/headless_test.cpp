@@ -53,6 +53,20 @@ TEST_F(HeadlessTest, AWaitJumpsToItsDeadlineOrToTheNextEvent) {
     EXPECT_EQ(host->now(), 3.0);
 }
 
+// A key that a pause ignores stays queued and must not end the pause's
+// waits, or a pause that ignores keys would never reach its deadline.
+TEST_F(HeadlessTest, AQueuedKeyEndsAPromptButNotAPause) {
+    auto host = hostWithScript("key a\n");
+    host->wait(kForever, WaitKind::Prompt);
+    ASSERT_EQ(host->peekKey(), 'a');
+    host->wait(0.5, WaitKind::Pause);
+    EXPECT_EQ(host->now(), 0.5);
+    const double before = host->now();
+    host->wait(kForever, WaitKind::Prompt);
+    EXPECT_EQ(host->now(), before) << "the queued key ends a prompt at once";
+    EXPECT_EQ(host->takeKey(), 'a');
+}
+
 TEST_F(HeadlessTest, WaitCountsFromTheEventBeforeIt) {
     auto host = hostWithScript("wait 1\nkey a\nwait 0.25\nwait 1.75\nkey b\n");
     host->wait(kForever, WaitKind::Prompt);
