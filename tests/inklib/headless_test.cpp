@@ -21,7 +21,10 @@ struct HeadlessRig {
     std::unique_ptr<Display> d = std::make_unique<Display>();
 
     explicit HeadlessRig(const std::string& script) {
-        const std::string path = ::testing::TempDir() + "inklib_script.txt";
+        // One script file per test: the tests run side by side.
+        const std::string path = ::testing::TempDir() + "inklib_script_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 ".txt";
         std::ofstream(path) << script;
         setenv("VANTOREL_SCRIPT", path.c_str(), 1);
         unsetenv("VANTOREL_MOUSE");
