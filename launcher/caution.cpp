@@ -1,0 +1,99 @@
+// The caution notice about gambling, on a dark green screen: a red frame
+// grows out of the middle, the stop sign and the notice appear in it line by
+// line, and the screen is wiped. Then the launcher starts the game.
+#include <string_view>
+
+#include "display/picture.h"
+#include "display/surface.h"
+#include "display/system.h"
+#include "display/vectorfont.h"
+#include "launcher/launcher.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr int kGreen = 2;
+constexpr int kRed = 4;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+constexpr int kDotted = 0x5555;
+constexpr int kDarkGreen = 16;  // display colour: green at one third
+constexpr int kNoticeScale = 8;
+
+// Vector text at scale 8, angle 0, relative to the notice's viewport.
+void noticeText(Display& d, std::string_view text, int x, int y, int colour) {
+    drawCaption(d, text, x, y, kNoticeScale, colour, 0);
+}
+
+// The red frame grows from (315, 168)-(322, 174) to (63, 42)-(574, 300), one
+// frame step each; b is odd, so b / 2 ends in a half and rounds to even.
+void expandingFrame(Display& d) {
+    for (int b = 3; b <= 258; b += 6) {
+        const float half = static_cast<float>(b) / 2.0f;
+        setViewport(d, 318 - b, roundHalfEven(170.0f - half), 319 + b, roundHalfEven(172.0f + half),
+                    kRed, kYellow);
+        frameStep(d);
+    }
+}
+
+}  // namespace
+
+void showCautionNotice(LauncherProgram& p) {
+    Display& d = p.display;
+    p.stopSign.assign(kStopSignWords, 0);
+    pauseTicks(d, 50);
+
+    setScreenMode(d, ScreenMode::Graphics, 0, 0);
+    setPalette(d, 0, kDarkGreen);
+    drawBox(d, 0, 0, 639, 349, kGreen, kDotted);
+
+    expandingFrame(d);
+    // From here on the last frame's viewport is in force: coordinates are
+    // relative to (63, 42) and drawing is clipped to it.
+    pauseTicks(d, 15);
+
+    loadPicture(d, "stopsign.bax", p.stopSign);
+    putPicture(d, 50, 14, p.stopSign, PutCopy);
+    checkFilePresent(d, "ASCII.VEC");
+
+    noticeText(d, "CAUTION", 200, 18, kYellow);
+    pauseTicks(d, 80);
+
+    static constexpr const char* kLines[] = {
+        "The program you are about to play", "must be handled with care.  The ",
+        "creator assumes no responsiblity",  "whatsoever to anyone becoming an",
+        "eligible member for GA (Gamblers",  "Anonymous) or any side effects for",
+        "playing this game.  Good luck!",
+    };
+    int y = 46;
+    for (const char* line : kLines) {
+        noticeText(d, line, 40, y, kYellow);
+        pauseTicks(d, 15);
+        y += 26;
+    }
+    noticeText(d, "The Author", 250, 228, kWhite);
+    sleepSeconds(d, 5);
+
+    wipeFromCentre(d, WipePace::Paced);
+    clearScreen(d);  // the viewport only
+    setViewport(d, 0, 0, 639, 349, 0, 0);
+
+    p.stopSign.clear();
+    p.stopSign.shrink_to_fit();
+}
+
+void runLauncher(LauncherProgram& p) {
+    Display& d = p.display;
+    prepareLauncher(p);
+    playTitleSequence(p);
+    showCautionNotice(p);
+
+    setScreenMode(d, ScreenMode::Text);
+    setTextWidth(d, 80);
+    clearScreen(d);
+    runProgram(d, "vntplay.exe");
+    endProgram(d);
+}
+
+}  // namespace vnt

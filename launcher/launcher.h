@@ -1,0 +1,44 @@
+// The launcher: the animated title, the caution notice, then the game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "display/display.h"
+
+namespace vnt {
+
+constexpr int kTitlePictureCount = 13;
+constexpr int kStopSignWords = 230;
+
+struct LauncherProgram {
+    Display display;
+    // One buffer per title picture, kept until the program ends.
+    std::array<std::vector<uint16_t>, kTitlePictureCount> titleBuffers;
+    // The stop sign's buffer, only while the caution notice is up.
+    std::vector<uint16_t> stopSign;
+};
+
+// Gives each title picture its buffer and makes the missing-font message
+// speak as the launcher does.
+void prepareLauncher(LauncherProgram& p);
+
+// The rolling ball, the splitting balls, the growing boxes, the title
+// pictures and the styled titles; ends with the screen wiped.
+void playTitleSequence(LauncherProgram& p);
+
+// The red notice with the stop sign on the dark green screen; ends with a
+// blank screen and the viewport over the whole screen.
+void showCautionNotice(LauncherProgram& p);
+
+// Blanks the 80 x 25 cells in column pairs from the middle to the edges;
+// paced waits two hundredths between pairs.
+enum class WipePace { Paced, Unpaced };
+void wipeFromCentre(Display& d, WipePace pace);
+
+// The whole program after the host is attached: title, caution, text mode,
+// the game "vntplay.exe" as a child, then endProgram.
+void runLauncher(LauncherProgram& p);
+
+}  // namespace vnt

@@ -1,0 +1,16 @@
+// vntstart: the program the player starts. It plays the title and the
+// caution notice, runs the game and ends when the game has ended.
+#include <memory>
+
+#include "display/display.h"
+#include "launcher/launcher.h"
+#include "platform/services.h"
+
+int main() {
+    return vnt::platform::programMain("vntstart", [](vnt::platform::Host& host) {
+        // Two pages make the record large; it lives on the heap for the run.
+        auto launcher = std::make_unique<vnt::LauncherProgram>();
+        vnt::attachHost(launcher->display, host);
+        vnt::runLauncher(*launcher);
+    });
+}

@@ -1,0 +1,101 @@
+// The three programs together on the headless host: the launcher starts the
+// game, two bets are placed, the tour runs from the menu, the game goes on
+// with the same chips and bets, a spin settles them, and leaving the game
+// shows the closing notice and ends the launcher too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace vnt {
+namespace {
+
+using runs::readShot;
+using runs::rgbOf;
+using runs::Shot;
+
+// Index of the first trace line equal to `line` at or after `from`; -1 when
+// there is none.
+int find(const std::vector<std::string>& trace, const std::string& line, int from = 0) {
+    for (int i = from; i < static_cast<int>(trace.size()); ++i)
+        if (trace[static_cast<size_t>(i)] == line) return i;
+    return -1;
+}
+
+TEST(Chain, TheLauncherTheGameAndTheTourHandOverToEachOther) {
+    std::string script =
+        // At the table: one chip each on GREEN (bet 41) and YELLOW (bet 42).
+        "idle\nclick 402 44\nidle\nkey N\n"
+        "idle\nclick 402 73\nidle\nkey N\n"
+        // The menu, "Guided Tour".
+        "idle\nclick 50 25\nidle\nkey G\nkey Enter\n"
+        "idle\nshot tour\nkey Space\n";
+    for (int page = 2; page <= 8; ++page) script += "idle\nkey Space\n";
+    script +=
+        "idle\nshot back\n"
+        // Spin, no further game, leave.
+        "click 582 150\nidle\nkey N\nidle\nkey Y\n";
+    script += runs::shotSeries("closing", 0.5, 0.5, 24);
+
+    const runs::ProgramRun run = runs::runProgram("vntstart", "chain", script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string>& t = run.trace;
+
+    // The programs, in order.
+    const int launcher = find(t, "start vntstart");
+    const int runGame = find(t, "run vntplay.exe", launcher);
+    const int game = find(t, "start vntplay", runGame);
+    const int bet41 = find(t, "bet 41 1", game);
+    const int bet42 = find(t, "bet 42 1", bet41);
+    const int runTour = find(t, "run vnttour.exe", bet42);
+    const int tour = find(t, "start vnttour", runTour);
+    const int tourEnd = find(t, "end vnttour 0", tour);
+    const int gameEnd = find(t, "end vntplay 0", tourEnd);
+    const int launcherEnd = find(t, "end vntstart 0", gameEnd);
+    for (int i : {launcher, runGame, game, bet41, bet42, runTour, tour, tourEnd, gameEnd})
+        ASSERT_GE(i, 0) << "a program or a bet is missing from the trace";
+    EXPECT_EQ(launcher, 0);
+    EXPECT_EQ(launcherEnd, static_cast<int>(t.size()) - 1);
+
+    // The tour counts no chips; the game shows the same balance after it.
+    for (int i = tour; i < tourEnd; ++i)
+        EXPECT_EQ(t[static_cast<size_t>(i)].rfind("balance", 0), std::string::npos);
+    EXPECT_EQ(find(t, "balance 98", tourEnd), tourEnd + 1) << "the balance after the tour";
+
+    // The two bets are still placed: the spin pays the one of the colour
+    // that came up (2 chips for 1), unless 0 or 00 came.
+    const std::vector<std::string> outcomes = runs::linesOf(run, "outcome");
+    ASSERT_EQ(outcomes.size(), 1u);
+    const int outcome = std::stoi(outcomes[0].substr(8));
+    const int spin = find(t, outcomes[0], tourEnd);
+    if (outcome != 0 && outcome != 41)
+        EXPECT_GT(find(t, "balance 100", spin), spin) << "no bet was paid";
+    else
+        EXPECT_EQ(find(t, "balance 100", spin), -1);
+
+    // The tour drew its own table with an empty chips box; the game's table
+    // came back without the tour's captions and with its chips count.
+    const Shot inTour = readShot(run, "tour");
+    ASSERT_TRUE(inTour.ok);
+    EXPECT_GT(inTour.count(rgbOf(2), 40, 40, 184, 238), 145 * 199 / 2) << "the tour's first page";
+    EXPECT_EQ(inTour.count(0x000000, 535, 194, 629, 227), 95 * 34) << "a count in the tour";
+    const Shot back = readShot(run, "back");
+    ASSERT_TRUE(back.ok);
+    EXPECT_LT(back.count(rgbOf(2), 40, 40, 184, 238), 145 * 199 / 4) << "the tour's caption stayed";
+    EXPECT_LT(back.count(0x000000, 535, 194, 629, 227), 95 * 34) << "no chips count";
+    EXPECT_EQ(back.count(rgbOf(1), 524, 3, 635, 14), 0) << "the tour's prompt stayed";
+
+    // The closing notice ends in the text mode with its lines in light green.
+    bool noticeSeen = false;
+    for (int i = 0; i < 24 && !noticeSeen; ++i) {
+        const Shot s = readShot(run, "closing" + std::to_string(i));
+        noticeSeen = s.ok && s.count(rgbOf(10), 152, 42, 400, 55) > 20;
+    }
+    EXPECT_TRUE(noticeSeen) << "no shot shows the closing notice";
+}
+
+}  // namespace
+}  // namespace vnt

@@ -1,0 +1,92 @@
+// The launcher in a real window on a virtual X server: its title and notice
+// run (keys cut the pauses short), the game's window takes over and shows
+// the table, and closing that window ends the game and the launcher.
+//
+// Every time limit below is a guard against a hang, never a measure of speed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "../window/xsession.h"
+
+namespace wintest {
+namespace {
+
+std::string readTrace(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool hasLine(const std::string& trace, const std::string& line) {
+    return ("\n" + trace).find("\n" + line + "\n") != std::string::npos;
+}
+
+// How many pixels of the X screen have that colour.
+int countOf(const Shot& shot, uint32_t rgb) {
+    return shot.count(rgb, Box{0, 0, shot.width - 1, shot.height - 1});
+}
+
+TEST(LauncherWindow, TheLauncherReachesTheGamesTableInAWindow) {
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string trace = std::string(VNT_TEST_RUNS) + "/window-trace.txt";
+    std::remove(trace.c_str());
+
+    Probe launcher({{"VANTOREL_TRACE", trace}});
+    ASSERT_GT(launcher.pid(), 0);
+
+    // Keys end the pauses; the animations still take their frames.
+    const auto start = std::chrono::steady_clock::now();
+    bool atTable = false;
+    while (!atTable && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const std::string t = readTrace(trace);
+        atTable = hasLine(t, "start vntplay") && hasLine(t, "balance 100");
+        if (hasLine(t, "start vntplay")) continue;  // the game gets no keys
+        const std::vector<unsigned long> windows = visibleGameWindows();
+        if (windows.size() == 1) {
+            command("xdotool windowfocus " + std::to_string(windows[0]) + " 2>/dev/null");
+            command("xdotool key space 2>/dev/null");
+        }
+    }
+    ASSERT_TRUE(atTable) << readTrace(trace);
+    EXPECT_TRUE(hasLine(readTrace(trace), "run vntplay.exe"));
+
+    // The table in the game's window: its greens, yellows and light reds, and
+    // nothing left of the notice's dark green.
+    const uint32_t kGreen = 0x00AA00, kLightGreen = 0x55FF55, kYellow = 0xFFFF55,
+                   kLightRed = 0xFF5555, kDarkGreen = 0x005500;
+    Shot shot;
+    for (int i = 0; i < 100; ++i) {
+        shot = screenshot();
+        if (countOf(shot, kGreen) > 1000 && countOf(shot, kYellow) > 200 &&
+            countOf(shot, kDarkGreen) == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(countOf(shot, kGreen), 1000);
+    EXPECT_GT(countOf(shot, kLightGreen), 100);
+    EXPECT_GT(countOf(shot, kYellow), 200);
+    EXPECT_GT(countOf(shot, kLightRed), 100);
+    EXPECT_EQ(countOf(shot, kDarkGreen), 0);
+
+    // One window shows: the game's. Closing it ends both programs.
+    const std::vector<unsigned long> windows = visibleGameWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    requestClose(windows[0]);
+    EXPECT_EQ(launcher.exitStatus(30), 4);
+    const std::string t = readTrace(trace);
+    EXPECT_TRUE(hasLine(t, "end vntplay 4")) << t;
+    EXPECT_TRUE(hasLine(t, "end vntstart 4")) << t;
+}
+
+}  // namespace
+}  // namespace wintest

@@ -1,0 +1,21 @@
+// vnttour: the guided tour, started by the game from its menu. The game
+// tells it how it is being played in the variable VANTOREL_INPUT_MODE
+// ("2": from the keyboard, "1": with the pointer); without it the tour shows
+// the pointer pages. Nothing else passes between the two programs but the
+// screen.
+#include <cstdlib>
+#include <memory>
+
+#include "display/display.h"
+#include "platform/services.h"
+#include "tour/tour.h"
+
+int main() {
+    return vnt::platform::programMain("vnttour", [](vnt::platform::Host& host) {
+        // Two pages make the record large; it lives on the heap for the run.
+        auto tour = std::make_unique<vnt::TourProgram>();
+        tour->inputMode = vnt::tourInputModeFrom(std::getenv("VANTOREL_INPUT_MODE"));
+        vnt::attachHost(tour->display, host);
+        vnt::runTourProgram(*tour);
+    });
+}

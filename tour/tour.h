@@ -1,0 +1,38 @@
+// The guided tour: the table screen with a scripted walk through the layout
+// and the kinds of bets, in captions, pointer glides and chip symbols.
+#pragma once
+
+#include "display/display.h"
+
+namespace vnt {
+
+// The input mode in which the keyboard section replaces the pointer pages.
+constexpr int kKeyboardTour = 2;
+
+struct TourProgram {
+    Display display;
+    // Where the next chip symbol and the area hint go; set before each use.
+    int chipSpotX = 0, chipSpotY = 0;
+    // 2 when the game was being played from the keyboard: the tour then shows
+    // the keyboard way of betting instead of the pointer pages. The program
+    // entry takes it from the variable VANTOREL_INPUT_MODE that the game sets
+    // before it starts the tour; 0 when the tour is started on its own.
+    int inputMode = 0;
+};
+
+// The whole program after the host is attached: clears the screen, selects
+// the graphics mode, draws the table screen, plays the script and ends with
+// endProgram (which throws platform::ProgramEnd).
+void runTourProgram(TourProgram& t);
+
+// The script, page by page.
+void runGuidedTour(TourProgram& t);
+
+// The dashed box around the chip spot and its caption below it.
+void showAreaHint(TourProgram& t);
+
+// inputMode as given by the text of VANTOREL_INPUT_MODE: "2" is the keyboard
+// tour; anything else (absent, empty, "1", garbage) is 0.
+int tourInputModeFrom(const char* value);
+
+}  // namespace vnt
