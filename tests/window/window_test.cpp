@@ -1,0 +1,553 @@
+// The window host on a virtual X server: what the player sees (page shape,
+// colours, letter-boxing, full screen, the pointer and the text cursor),
+// the keys and the mouse as the game reads them, the CPU it uses while it
+// waits, and the hand-over of the screen and the window to a child program.
+//
+// Screenshots are taken of the X screen itself. Every time limit below is
+// a guard against a hang, never a measure of speed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <sstream>
+#include <thread>
+
+#include "xsession.h"
+
+namespace wintest {
+namespace {
+
+// The default palette as the player must see it.
+constexpr uint32_t kColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kBlue = kColours[1], kMagenta = kColours[13], kLightGreen = kColours[10];
+constexpr uint32_t kGrey = kColours[7], kWhite = kColours[15], kBlack = kColours[0];
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry windowGeometry(unsigned long id) {
+    Geometry g;
+    std::istringstream lines(command("xdotool getwindowgeometry --shell " + std::to_string(id)));
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq);
+        int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        if (key == "Y") g.y = value;
+        if (key == "WIDTH") g.width = value;
+        if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
+// Takes screenshots until `ready` holds (the window system shows frames a
+// little after they are presented) and returns the last one.
+template <typename Ready>
+Shot shotWhen(Ready ready) {
+    const auto start = std::chrono::steady_clock::now();
+    Shot shot = screenshot();
+    while (!ready(shot) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shot = screenshot();
+    }
+    return shot;
+}
+
+// Where the page is on the X screen: the probe paints it blue.
+Box pageOn(const Shot& shot) { return shot.boxOf(kBlue); }
+
+// The screen pixel at the centre of page pixel (px, py).
+uint32_t pagePixel(const Shot& shot, const Box& page, int px, int py) {
+    int x = page.x0 + static_cast<int>((px + 0.5) * page.width() / 640);
+    int y = page.y0 + static_cast<int>((py + 0.5) * page.height() / 350);
+    return shot.at(x, y);
+}
+
+// The screen area that page pixels (x1, y1)-(x2, y2) cover.
+Box pageArea(const Box& page, int x1, int y1, int x2, int y2) {
+    return Box{page.x0 + x1 * page.width() / 640, page.y0 + y1 * page.height() / 350,
+               page.x0 + (x2 + 1) * page.width() / 640 - 1,
+               page.y0 + (y2 + 1) * page.height() / 350 - 1};
+}
+
+void send(const std::string& keys) { command("xdotool key " + keys); }
+
+unsigned long onlyWindow() {
+    std::vector<unsigned long> windows = visibleGameWindows();
+    return windows.size() == 1 ? windows[0] : 0;
+}
+
+void focus(unsigned long id) {
+    command("xdotool windowfocus " + std::to_string(id) + " 2>/dev/null");
+}
+
+class WindowHost : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server_.running()) << server_.error(); }
+
+    // Starts the probe, waits for its first frame and gives it the keyboard.
+    void start(Probe& probe) {
+        ASSERT_TRUE(probe.waitFor("ready")) << "the probe did not start";
+        window_ = onlyWindow();
+        ASSERT_NE(window_, 0u) << "expected exactly one visible window";
+        focus(window_);
+    }
+
+    XServer server_;
+    unsigned long window_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// What the player sees
+
+struct ShapeCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    int width, height;   // the page on the screen
+};
+
+class PageShape : public WindowHost, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(PageShape, ShowsThePageAtItsShapeInTheAdaptersColours) {
+    const ShapeCase& c = GetParam();
+    if (c.environment.count("VANTOREL_FULLSCREEN")) {
+        ASSERT_TRUE(server_.startWindowManager());
+    }
+    Probe probe(c.environment);
+    start(probe);
+    Shot shot = shotWhen(
+        [&](const Shot& s) { return pageOn(s).width() == c.width && pageOn(s).height() == c.height; });
+    Box page = pageOn(shot);
+    EXPECT_EQ(page.width(), c.width);
+    EXPECT_EQ(page.height(), c.height);
+
+    // The square of 100 x 100 page pixels at (100, 50) takes the page's shape.
+    const double sx = c.width / 640.0, sy = c.height / 350.0;
+    Box square = shot.boxOf(kMagenta, pageArea(page, 0, 0, 639, 249));
+    EXPECT_NEAR(square.x0 - page.x0, 100 * sx, 1.0);
+    EXPECT_NEAR(square.width(), 100 * sx, 1.0);
+    EXPECT_NEAR(square.y0 - page.y0, 50 * sy, 2.0);
+    EXPECT_NEAR(square.height(), 100 * sy, 2.0);
+
+    for (int a = 0; a < 16; ++a)
+        EXPECT_EQ(pagePixel(shot, page, a * 40 + 20, 275), kColours[a]) << "attribute " << a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, PageShape,
+    ::testing::Values(ShapeCase{"FourByThree", {{"VANTOREL_SCALE", "1"}}, 640, 480},
+                      ShapeCase{"FourByThreeTwice", {{"VANTOREL_SCALE", "2"}}, 1280, 960},
+                      ShapeCase{"SquarePixels",
+                                {{"VANTOREL_SCALE", "1"}, {"VANTOREL_ASPECT", "square"}},
+                                640, 350},
+                      ShapeCase{"FullScreenFromStart", {{"VANTOREL_FULLSCREEN", "1"}}, 1280, 960}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BoxCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    int pageX, pageY, pageWidth, pageHeight;   // inside the window
+};
+
+class LetterBox : public WindowHost, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(LetterBox, AResizedWindowCentresThePageBetweenBlackBars) {
+    const BoxCase& c = GetParam();
+    Probe probe;
+    start(probe);
+    command("xdotool windowsize " + std::to_string(window_) + " " + std::to_string(c.windowWidth) +
+            " " + std::to_string(c.windowHeight));
+    Geometry g = windowGeometry(window_);
+    Shot shot = shotWhen([&](const Shot& s) {
+        Box page = pageOn(s);
+        return page.x0 == g.x + c.pageX && page.y0 == g.y + c.pageY &&
+               page.width() == c.pageWidth && page.height() == c.pageHeight;
+    });
+    ASSERT_EQ(g.width, c.windowWidth);
+    ASSERT_EQ(g.height, c.windowHeight);
+    Box page = pageOn(shot);
+    EXPECT_EQ(page.x0 - g.x, c.pageX);
+    EXPECT_EQ(page.y0 - g.y, c.pageY);
+    EXPECT_EQ(page.width(), c.pageWidth);
+    EXPECT_EQ(page.height(), c.pageHeight);
+    // The bars are black from edge to edge.
+    Box before{g.x, g.y, g.x + std::max(c.pageX, 1) - 1, g.y + std::max(c.pageY, 1) - 1};
+    if (c.pageX > 0) before.y1 = g.y + g.height - 1;
+    if (c.pageY > 0) before.x1 = g.x + g.width - 1;
+    EXPECT_EQ(shot.count(kBlack, before), before.width() * before.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, LetterBox,
+                         ::testing::Values(BoxCase{"Wide", 1000, 480, 180, 0, 640, 480},
+                                           BoxCase{"Tall", 640, 700, 0, 110, 640, 480},
+                                           BoxCase{"Small", 400, 400, 0, 50, 400, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowHost, F11AndAltEnterToggleFullScreenWithoutReachingTheGame) {
+    ASSERT_TRUE(server_.startWindowManager());
+    Probe probe;
+    start(probe);
+    for (const char* toggle : {"F11", "alt+Return"}) {
+        SCOPED_TRACE(toggle);
+        send(toggle);
+        Shot full = shotWhen(
+            [](const Shot& s) { return pageOn(s).width() == 1280 && pageOn(s).height() == 960; });
+        Box page = pageOn(full);
+        EXPECT_EQ(page.width(), 1280);
+        EXPECT_EQ(page.height(), 960);
+        EXPECT_EQ(page.y0, 32);
+        EXPECT_EQ(full.count(kBlack, Box{0, 0, 1279, 31}), 1280 * 32);
+        send(toggle);
+        Shot back = shotWhen(
+            [](const Shot& s) { return pageOn(s).width() == 640 && pageOn(s).height() == 480; });
+        EXPECT_EQ(pageOn(back).width(), 640);
+        EXPECT_EQ(pageOn(back).height(), 480);
+        focus(window_);
+    }
+    send("a");
+    EXPECT_EQ(probe.nextLine(), "key 97") << "the toggles must not be queued as keys";
+}
+
+TEST_F(WindowHost, ThePointerIsDrawnOverThePageOnlyWhileShown) {
+    Probe probe;
+    start(probe);
+    Box page = pageOn(shotWhen([](const Shot& s) { return !pageOn(s).empty(); }));
+    const Box arrow = pageArea(page, 320, 175, 331, 192);
+    auto whites = [&](const Shot& s) { return s.count(kWhite, arrow); };
+    EXPECT_EQ(whites(screenshot()), 0);
+
+    send("p");
+    ASSERT_TRUE(probe.waitFor("pointer shown"));
+    Shot shown = shotWhen([&](const Shot& s) { return whites(s) > 0; });
+    EXPECT_GT(whites(shown), 20);
+    EXPECT_EQ(pagePixel(shown, page, 320, 175), kBlack) << "the tip of the arrow";
+    EXPECT_EQ(pagePixel(shown, page, 322, 180), kWhite) << "inside the arrow";
+
+    send("h");
+    ASSERT_TRUE(probe.waitFor("pointer hidden"));
+    EXPECT_EQ(whites(shotWhen([&](const Shot& s) { return whites(s) == 0; })), 0);
+}
+
+TEST_F(WindowHost, TheTextCursorBlinks) {
+    Probe probe;
+    start(probe);
+    send("t");
+    ASSERT_TRUE(probe.waitFor("text"));
+    // Text mode fills the whole 4:3 page; the window is 640 x 480 at (320, 272).
+    Geometry g = windowGeometry(window_);
+    Box page{g.x, g.y, g.x + 639, g.y + 479};
+    Box cursor = pageArea(page, 0, 28 + 11, 7, 28 + 12);   // row 3, column 1
+    bool seenOn = false, seenOff = false;
+    shotWhen([&](const Shot& s) {
+        int lit = s.count(kGrey, cursor);
+        seenOn = seenOn || lit == cursor.width() * cursor.height();
+        seenOff = seenOff || lit == 0;
+        return seenOn && seenOff;
+    });
+    EXPECT_TRUE(seenOn);
+    EXPECT_TRUE(seenOff);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and mouse
+
+TEST_F(WindowHost, KeysArriveWithTheCodesTheGameReads) {
+    struct KeyCase {
+        const char* keys;
+        int code;
+    };
+    const KeyCase cases[] = {
+        {"a", 'a'},         {"shift+a", 'A'},       {"5", '5'},           {"space", ' '},
+        {"Return", 13},     {"KP_Enter", 13},       {"Escape", 27},       {"BackSpace", 8},
+        {"Tab", 9},         {"ctrl+c", 3},          {"Up", 256 + 72},     {"Down", 256 + 80},
+        {"Left", 256 + 75}, {"Right", 256 + 77},    {"Prior", 256 + 73},  {"Next", 256 + 81},
+        {"Home", 256 + 71}, {"End", 256 + 79},      {"Insert", 256 + 82}, {"Delete", 256 + 83},
+        {"F1", 256 + 59},   {"F10", 256 + 68},      {"F12", 256 + 134},   {"eacute", 130},
+        {"udiaeresis", 129}, {"sterling", 156},
+    };
+    Probe probe;
+    start(probe);
+    for (const KeyCase& c : cases) {
+        send(c.keys);
+        EXPECT_EQ(probe.nextLine(), "key " + std::to_string(c.code)) << c.keys;
+    }
+}
+
+TEST_F(WindowHost, TypedCharactersFollowTheKeyboardLayout) {
+    Probe probe;
+    start(probe);
+    // The key right of T types y on a US keyboard and z on a German one.
+    const int key = keycodeOf("y");
+    ASSERT_GT(key, 0);
+    command("setxkbmap de");
+    send(std::to_string(key));
+    EXPECT_EQ(probe.nextLine(), "key " + std::to_string('z'));
+}
+
+TEST_F(WindowHost, ThePointerPositionIsInPagePixelsAndKeepsToItsLimits) {
+    Probe probe;
+    start(probe);
+    Box page = pageOn(shotWhen([](const Shot& s) { return !pageOn(s).empty(); }));
+    auto screenX = [&](int px) { return page.x0 + static_cast<int>((px + 0.5) * page.width() / 640); };
+    auto screenY = [&](int py) { return page.y0 + static_cast<int>((py + 0.5) * page.height() / 350); };
+    auto moveTo = [&](int px, int py) {
+        command("xdotool mousemove " + std::to_string(screenX(px)) + " " + std::to_string(screenY(py)));
+    };
+    auto mouse = [&] {
+        send("m");
+        EXPECT_EQ(probe.nextLine(), "key 109");
+        return probe.nextLine();
+    };
+    moveTo(200, 100);
+    mouse();   // starts the motion counters afresh
+    moveTo(250, 130);
+    EXPECT_EQ(mouse(), "mouse 250 130 0 50 30");
+    command("xdotool mousedown 1");
+    EXPECT_EQ(mouse(), "mouse 250 130 1 0 0");
+    command("xdotool mouseup 1 mousedown 3");
+    EXPECT_EQ(mouse(), "mouse 250 130 2 0 0");
+    command("xdotool mouseup 3");
+    EXPECT_EQ(mouse(), "mouse 250 130 0 0 0");
+
+    // Setting the position takes the system's pointer along, and that is
+    // no motion of the player's.
+    send("p");
+    ASSERT_EQ(probe.nextLine(), "key 112");
+    ASSERT_EQ(probe.nextLine(), "pointer shown");
+    EXPECT_EQ(mouse(), "mouse 320 175 0 0 0");
+    std::string at = command("xdotool getmouselocation");
+    EXPECT_NE(at.find("x:" + std::to_string(screenX(320)) + " y:" + std::to_string(screenY(175))),
+              std::string::npos) << at;
+
+    moveTo(639, 349);
+    EXPECT_EQ(mouse(), "mouse 639 349 0 319 174");
+    send("l");
+    EXPECT_EQ(probe.nextLine(), "key 108");
+    EXPECT_EQ(probe.nextLine(), "limited");
+    EXPECT_EQ(mouse(), "mouse 638 344 0 0 0");
+}
+
+TEST_F(WindowHost, BeepNeverFailsWithOrWithoutASoundDevice) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        Probe probe(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", driver}});
+        start(probe);
+        send("b b a");
+        EXPECT_EQ(probe.nextLine(), "key 98");
+        EXPECT_EQ(probe.nextLine(), "beeped");
+        EXPECT_EQ(probe.nextLine(), "key 98");
+        EXPECT_EQ(probe.nextLine(), "beeped");
+        EXPECT_EQ(probe.nextLine(), "key 97");
+        send("q");
+        EXPECT_EQ(probe.exitStatus(), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Waiting costs nothing
+
+class Idle : public WindowHost, public ::testing::WithParamInterface<const char*> {};
+
+// A program at a prompt must use well under 1 % of a core. Over 4 s of
+// waiting (400 ticks of 1/100 s) it may use at most 3 ticks: 0.75 %, with
+// room for the one tick that the kernel's sampling can add.
+TEST_P(Idle, WaitingAtAPromptUsesUnderOnePercentOfACore) {
+    Probe probe;
+    start(probe);
+    if (std::string(GetParam()) == "text") {
+        send("t");
+        ASSERT_TRUE(probe.waitFor("text"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    long before = cpuTicks(probe.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    long after = cpuTicks(probe.pid());
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, 3) << "CPU ticks used in 4 s of waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Idle, ::testing::Values("graphics", "text"));
+
+// ---------------------------------------------------------------------------
+// Child programs and closing the window
+
+TEST_F(WindowHost, AChildShowsTheScreenItWasHandedAndGivesItsLastOneBack) {
+    Probe probe;
+    start(probe);
+    Box before = pageOn(shotWhen([](const Shot& s) { return !pageOn(s).empty(); }));
+    Box squareBefore = screenshot().boxOf(kMagenta, pageArea(before, 0, 0, 639, 249));
+
+    send("r");
+    ASSERT_EQ(probe.nextLine(), "key 114");
+    ASSERT_EQ(probe.nextLine(), "child ready");
+    // One window, at the same place, showing the parent's screen.
+    unsigned long child = onlyWindow();
+    ASSERT_NE(child, 0u);
+    EXPECT_NE(child, window_);
+    Shot handed = shotWhen([&](const Shot& s) {
+        Box page = pageOn(s);
+        return page.x0 == before.x0 && page.y0 == before.y0 && page.width() == before.width() &&
+               page.height() == before.height();
+    });
+    Box page = pageOn(handed);
+    EXPECT_EQ(page.x0, before.x0);
+    EXPECT_EQ(page.y0, before.y0);
+    EXPECT_EQ(page.width(), before.width());
+    EXPECT_EQ(page.height(), before.height());
+    Box square = handed.boxOf(kMagenta, pageArea(page, 0, 0, 639, 249));
+    EXPECT_EQ(square.x0, squareBefore.x0);
+    EXPECT_EQ(square.y0, squareBefore.y0);
+
+    // The child's window moves and the child draws; then it ends.
+    command("xdotool windowmove " + std::to_string(child) + " 100 80");
+    focus(child);
+    send("g");
+    ASSERT_EQ(probe.nextLine(), "key 103");
+    ASSERT_EQ(probe.nextLine(), "drawn");
+    send("q");
+    ASSERT_EQ(probe.nextLine(), "key 113");
+    ASSERT_EQ(probe.nextLine(), "child ended 0");
+
+    // The parent's window comes back where the child's was, with its screen.
+    EXPECT_EQ(onlyWindow(), window_);
+    Shot back = shotWhen([](const Shot& s) {
+        Box page = pageOn(s);
+        return page.x0 == 100 && page.y0 == 80 && pagePixel(s, page, 350, 100) == kLightGreen;
+    });
+    page = pageOn(back);
+    EXPECT_EQ(page.x0, 100);
+    EXPECT_EQ(page.y0, 80);
+    EXPECT_EQ(page.width(), before.width());
+    EXPECT_EQ(pagePixel(back, page, 350, 100), kLightGreen) << "the child's square";
+    EXPECT_EQ(pagePixel(back, page, 150, 100), kMagenta) << "the parent's square";
+
+    focus(window_);
+    send("q");
+    EXPECT_EQ(probe.nextLine(), "key 113");
+    EXPECT_EQ(probe.exitStatus(), 0);
+}
+
+TEST_F(WindowHost, AFullScreenParentHandsFullScreenToItsChildAndBack) {
+    ASSERT_TRUE(server_.startWindowManager());
+    Probe probe(std::map<std::string, std::string>{{"VANTOREL_FULLSCREEN", "1"}});
+    start(probe);
+    auto fullScreen = [](const Shot& s) {
+        Box page = pageOn(s);
+        return page.x0 == 0 && page.y0 == 32 && page.width() == 1280 && page.height() == 960;
+    };
+    EXPECT_TRUE(fullScreen(shotWhen(fullScreen)));
+
+    send("r");
+    ASSERT_EQ(probe.nextLine(), "key 114");
+    ASSERT_EQ(probe.nextLine(), "child ready");
+    unsigned long child = onlyWindow();
+    ASSERT_NE(child, 0u);
+    Geometry g = windowGeometry(child);
+    EXPECT_EQ(g.width, 1280);
+    EXPECT_EQ(g.height, 1024);
+    EXPECT_TRUE(fullScreen(shotWhen(fullScreen))) << "the child shows the handed screen full screen";
+
+    focus(child);
+    send("q");
+    ASSERT_EQ(probe.nextLine(), "key 113");
+    ASSERT_EQ(probe.nextLine(), "child ended 0");
+    EXPECT_EQ(onlyWindow(), window_);
+    EXPECT_TRUE(fullScreen(shotWhen(fullScreen)));
+}
+
+TEST_F(WindowHost, TheClockStartsAtTheGivenTimeAndGoesOnInTheChild) {
+    Probe probe(std::map<std::string, std::string>{{"VANTOREL_CLOCK", "23:59:58.50"}});
+    start(probe);
+    send("c");
+    ASSERT_EQ(probe.nextLine(), "key 99");
+    EXPECT_EQ(probe.nextLine().rfind("clock 86398500 ", 0), 0u);
+    send("r");
+    ASSERT_EQ(probe.nextLine(), "key 114");
+    ASSERT_EQ(probe.nextLine(), "child ready");
+    unsigned long child = onlyWindow();
+    ASSERT_NE(child, 0u);
+    focus(child);
+    send("c");
+    ASSERT_EQ(probe.nextLine(), "key 99");
+    int start = -1, now = -1;
+    ASSERT_EQ(std::sscanf(probe.nextLine().c_str(), "clock %d %d", &start, &now), 2);
+    // The child's day starts where the parent's had got to, a moment later.
+    EXPECT_GT(start, 86398500);
+    EXPECT_LT(start, 86398500 + 20000);
+
+    send("q");
+    ASSERT_EQ(probe.nextLine(), "key 113");
+    ASSERT_EQ(probe.nextLine(), "child ended 0");
+    focus(onlyWindow());
+    send("q");
+    EXPECT_EQ(probe.nextLine(), "key 113");
+    EXPECT_EQ(probe.exitStatus(), 0);
+}
+
+struct BadStart {
+    const char* name;
+    const char* variable;
+    const char* value;
+};
+
+class BadSetting : public WindowHost, public ::testing::WithParamInterface<BadStart> {};
+
+TEST_P(BadSetting, StopsWithAReportNamingIt) {
+    const BadStart& c = GetParam();
+    Probe probe(std::map<std::string, std::string>{{c.variable, c.value}});
+    EXPECT_EQ(probe.exitStatus(), 2);
+    const std::string errors = probe.errors();
+    EXPECT_NE(errors.find(c.variable), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.value), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, BadSetting,
+    ::testing::Values(BadStart{"ScaleZero", "VANTOREL_SCALE", "0"},
+                      BadStart{"ScaleWord", "VANTOREL_SCALE", "big"},
+                      BadStart{"ClockOutOfRange", "VANTOREL_CLOCK", "24:00:00.00"},
+                      BadStart{"ClockWithoutHundredths", "VANTOREL_CLOCK", "12:00:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowHost, AMalformedHandOverFileStopsTheChildWithAReport) {
+    char name[] = "/tmp/vntwinprobe-handoff-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "VNTHAND1 but cut short", 22), 22);
+    close(fd);
+    Probe probe(std::map<std::string, std::string>{{"VANTOREL_HANDOFF", name}});
+    EXPECT_EQ(probe.exitStatus(), 2);
+    EXPECT_NE(probe.errors().find(name), std::string::npos) << probe.errors();
+    std::remove(name);
+}
+
+class Closing : public WindowHost, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Closing, ClosingTheWindowEndsTheProgramAndItsParent) {
+    const bool inChild = GetParam();
+    Probe probe;
+    start(probe);
+    if (inChild) {
+        send("r");
+        ASSERT_EQ(probe.nextLine(), "key 114");
+        ASSERT_EQ(probe.nextLine(), "child ready");
+    }
+    unsigned long shown = onlyWindow();
+    ASSERT_NE(shown, 0u);
+    requestClose(shown);
+    EXPECT_EQ(probe.exitStatus(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Closing, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InChild" : "Alone"; });
+
+}  // namespace
+}  // namespace wintest

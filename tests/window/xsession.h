@@ -1,0 +1,90 @@
+// A virtual X server for the window host tests, the probe program running
+// on it, screenshots of the whole X screen and a few window actions.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// An Xvfb of its own (1280 x 1024 x 24, a free display number picked by the
+// server itself); DISPLAY points at it while it runs. Full screen needs a
+// window manager (evilwm) on it; the other tests run without one, so that
+// windows sit exactly where they are put.
+class XServer {
+public:
+    XServer();
+    bool startWindowManager();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    bool running() const { return pid_ > 0; }
+    const std::string& display() const { return display_; }
+    const std::string& error() const { return error_; }
+
+private:
+    pid_t pid_ = -1;
+    pid_t windowManager_ = -1;
+    std::string display_;
+    std::string error_;
+};
+
+// The probe program with its standard output on a pipe.
+class Probe {
+public:
+    explicit Probe(const std::map<std::string, std::string>& environment = {});
+    ~Probe();
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    pid_t pid() const { return pid_; }
+    // The next line it prints; "" when none comes within `seconds` (a
+    // guard against a hang, not a measure of speed) or it has ended.
+    std::string nextLine(double seconds = 20);
+    // Reads lines until one equals `line`; false when it never comes.
+    bool waitFor(const std::string& line, double seconds = 20);
+    // Its exit status; -1 when it has not ended within `seconds`.
+    int exitStatus(double seconds = 20);
+    // What it has written on standard error so far.
+    std::string errors() const;
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string pending_;
+    std::string errorFile_;
+};
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;   // inclusive; empty when x1 < x0
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+    bool empty() const { return x1 < x0; }
+};
+
+// The whole X screen as 0xRRGGBB pixels.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    Box boxOf(uint32_t rgb) const;          // where that exact colour lies
+    Box boxOf(uint32_t rgb, const Box& within) const;
+    int count(uint32_t rgb, const Box& within) const;
+};
+Shot screenshot();
+
+// Runs a command through the shell (xdotool and friends); its output.
+std::string command(const std::string& line);
+// The visible windows named "Vantorel", by X window id.
+std::vector<unsigned long> visibleGameWindows();
+// Asks the window to close, as the close button of a window manager does.
+void requestClose(unsigned long window);
+// The key code that types the keysym in the present layout; 0 when none.
+int keycodeOf(const std::string& keysym);
+// The CPU time the process has used so far, in clock ticks.
+long cpuTicks(pid_t pid);
+
+}  // namespace wintest
