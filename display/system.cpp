@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -140,8 +141,9 @@ void runProgram(Display& d, const std::string& file) {
     s.screen.cursorRow = s.textRow;
     s.screen.cursorColumn = s.textColumn;
     s.screen.cursorVisible = s.textCursorVisible;
-    // A child that could not be started lets the caller go on; one whose
-    // window the player closed ends the caller too.
+    // A child that could not be started is reported and lets the caller go
+    // on; one whose window the player closed ends the caller too.
+    if (status < 0) std::fprintf(stderr, "%s cannot be started\n", file.c_str());
     if (status == platform::kClosedStatus) throw platform::ProgramEnd{platform::kClosedStatus};
 }
 
