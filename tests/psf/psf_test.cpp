@@ -78,7 +78,7 @@ TEST(PsfReader, FontWithoutTableHasNoMapping) {
 
 TEST(CodePage437, GraphicSymbolsAndLetters) {
     EXPECT_EQ(vnt::psf::kCodePage437[1], 0x263A);
-    EXPECT_EQ(vnt::psf::kCodePage437['A'], 'A');
+    EXPECT_EQ(vnt::psf::kCodePage437[int{'A'}], 'A');
     EXPECT_EQ(vnt::psf::kCodePage437[127], 0x2302);
     EXPECT_EQ(vnt::psf::kCodePage437[129], 0x00FC);  // the u-umlaut
     EXPECT_EQ(vnt::psf::kCodePage437[219], 0x2588);
