@@ -224,15 +224,15 @@ TEST(ListMenu, DrawsTheFrameAndItemsAndRestoresWhatItCovered) {
         // Row 1, highlighted: black on light grey over all 13 cells.
         for (int row = 0; row < 14; ++row)
             for (int col = 0; col < 8; ++col) {
-                const bool onI = (platform::kGlyphs14['I'][row] & (0x80 >> col)) != 0;
+                const bool onI = (platform::kGlyphs14[int{'I'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 4 + col, 4 + row), onI ? 12 : 0);
-                const bool onN = (platform::kGlyphs14['n'][row] & (0x80 >> col)) != 0;
+                const bool onN = (platform::kGlyphs14[int{'n'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 12 + col, 4 + row), onN ? 15 : 0);
-                const bool onA = (platform::kGlyphs14['A'][row] & (0x80 >> col)) != 0;
+                const bool onA = (platform::kGlyphs14[int{'A'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 4 + col, 18 + row), onA ? 0 : 7);
                 EXPECT_EQ(pixel(d, 4 + 12 * 8 + col, 18 + row), 7);   // padding blank
                 // Last row, "Exit Vantorel": its E in light red.
-                const bool onE = (platform::kGlyphs14['E'][row] & (0x80 >> col)) != 0;
+                const bool onE = (platform::kGlyphs14[int{'E'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 4 + col, 4 + 7 * 14 + row), onE ? 12 : 0);
             }
         // "Keys" is padded in the item ink to the full width.
@@ -255,9 +255,9 @@ TEST(ListMenu, HotkeyLetterIsRedrawnAtItsPositionInTheText) {
         // Origin (40, 30); "x Beta" on the second line, its B in cell 2.
         for (int row = 0; row < 14; ++row)
             for (int col = 0; col < 8; ++col) {
-                const bool onB = (platform::kGlyphs14['B'][row] & (0x80 >> col)) != 0;
+                const bool onB = (platform::kGlyphs14[int{'B'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 40 + 16 + col, 44 + row), onB ? 14 : 0);
-                const bool onX = (platform::kGlyphs14['x'][row] & (0x80 >> col)) != 0;
+                const bool onX = (platform::kGlyphs14[int{'x'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 40 + col, 44 + row), onX ? 15 : 0);
             }
         h.keys.push_back('a');   // "alpha" has no hotkey: nothing changes
