@@ -404,6 +404,12 @@ void waitButtonOrKey(Display& d, int& buttons, int& key) {
     }
 }
 
+void waitButtonsReleased(Display& d) {
+    if (!mouseThere(d)) return;
+    platform::Host& host = hostFor(d, "waitButtonsReleased");
+    while ((host.readMouse().buttons & 7) != 0) host.wait(INFINITY, platform::WaitKind::Prompt);
+}
+
 int waitYesNo(Display& d) {
     platform::Host& host = hostFor(d, "waitYesNo");
     for (;;) {

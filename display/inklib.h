@@ -33,6 +33,8 @@ void setPointerLimits(Display& d, int xmin, int ymin, int xmax, int ymax);
 // Key first (buttons 0, key = code or 256 + scan code), else the buttons
 // held (key 0). Tests the button state, not presses.
 void waitButtonOrKey(Display& d, int& buttons, int& key);
+// Waits until no mouse button is held (returns at once without a mouse).
+void waitButtonsReleased(Display& d);
 // Waits for Y or N (either case); returns 89 or 78.
 int waitYesNo(Display& d);
 

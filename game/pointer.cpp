@@ -114,6 +114,9 @@ void pickBetWithPointer(GameProgram& g) {
 
             const int x = g.lastClickX, y = g.lastClickY;
             if (regionContains(kMenuBox, x, y)) {
+                // The menu reads a held button as a click on its highlighted
+                // item, so the click that opens it must end first.
+                waitButtonsReleased(d);
                 openMenu(g);
                 if (g.pendingAction == PendingAction::ExitConfirmed) showClosingNotice(g);
                 menuOpened = true;
