@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "tests/support/program_run.h"
 
 namespace vnt {
 namespace {
 
-using runs::readShot;
-using runs::rgbOf;
-using runs::Shot;
+using testing::readShot;
+using testing::rgbOf;
+using testing::Shot;
 
 // Index of the first trace line equal to `line` at or after `from`; -1 when
 // there is none.
@@ -38,9 +38,10 @@ TEST(Chain, TheLauncherTheGameAndTheTourHandOverToEachOther) {
         "idle\nshot back\n"
         // Spin, no further game, leave.
         "click 582 150\nidle\nkey N\nidle\nkey Y\n";
-    script += runs::shotSeries("closing", 0.5, 0.5, 24);
+    script += testing::shotSeries("closing", 0.5, 0.5, 24);
 
-    const runs::ProgramRun run = runs::runProgram("vntstart", "chain", script);
+    const testing::ProgramRun run =
+        testing::runProgram("vntstart", script, testing::RunOptions().named("chain"));
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<std::string>& t = run.trace;
 
@@ -67,7 +68,7 @@ TEST(Chain, TheLauncherTheGameAndTheTourHandOverToEachOther) {
 
     // The two bets are still placed: the spin pays the one of the colour
     // that came up (2 chips for 1), unless 0 or 00 came.
-    const std::vector<std::string> outcomes = runs::linesOf(run, "outcome");
+    const std::vector<std::string> outcomes = testing::linesOf(run, "outcome");
     ASSERT_EQ(outcomes.size(), 1u);
     const int outcome = std::stoi(outcomes[0].substr(8));
     const int spin = find(t, outcomes[0], tourEnd);

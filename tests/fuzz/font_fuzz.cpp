@@ -8,15 +8,19 @@
 #include "display/surface.h"
 #include "display/vectorfont.h"
 #include "platform/services.h"
-#include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/temp_file.h"
+#include "tests/support/fake_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vnt;
     const std::string& path = fuzz::scratchPath("vnt-fuzz-font");
     fuzz::writeScratch(path, data, size);
 
-    static fuzz::InstantHost host;
+    // A key at every prompt, so that the missing-file screen runs straight
+    // to its end; the host starts afresh for each input.
+    static testing::FakeHost host;
+    host = testing::FakeHost();
+    host.promptKey = 'x';
     // One display for the whole run (a large record), reset to a fresh
     // graphics screen for each input.
     static const auto d = std::make_unique<Display>();

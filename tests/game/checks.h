@@ -1,4 +1,5 @@
-// Pixel checks on the shots of a scenario, against the screen's numbers.
+// Headless runs of the built vntplay, and pixel checks on their shots
+// against the screen's numbers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +13,26 @@
 #include "game/rules.h"
 #include "game/spin.h"
 #include "platform/services.h"
-#include "scenario.h"
+#include "tests/support/program_run.h"
 
 namespace vnt::scenario {
+
+using testing::linesOf;
+using testing::ProgramRun;
+using testing::readShot;
+using testing::rgbOf;
+using testing::RunOptions;
+using testing::Shot;
+using testing::valuesOf;
+
+// Plays vntplay with the script; from the keyboard alone (VANTOREL_MOUSE=0)
+// unless `options` say otherwise. `name` names the run's folder.
+inline ProgramRun runGame(const std::string& name, const std::string& script,
+                          RunOptions options = {}) {
+    options.name = name;
+    if (!options.mouse) options.mouse = false;
+    return testing::runProgram("vntplay", script, options);
+}
 
 inline bool anyIn(const Shot& s, int x1, int y1, int x2, int y2, int attribute) {
     for (int y = y1; y <= y2; ++y)
@@ -121,7 +139,7 @@ inline void expectOutcomeShown(const Shot& s, int outcome) {
 // Checks the settlement in the trace: after "outcome N" one balance line per
 // winning placed bet, in the order of placement, each the balance so far.
 // Returns the balance after the settlement.
-inline long expectSettlement(const GameRun& run, bool playAgainRefresh = true) {
+inline long expectSettlement(const ProgramRun& run, bool playAgainRefresh = true) {
     long balance = -1;
     size_t i = 0;
     std::vector<std::pair<int, long>> placed;
@@ -163,7 +181,7 @@ inline long expectSettlement(const GameRun& run, bool playAgainRefresh = true) {
     return balance;
 }
 
-inline int outcomeOf(const GameRun& run) {
+inline int outcomeOf(const ProgramRun& run) {
     auto v = valuesOf(run, "outcome");
     return v.empty() || v[0].empty() ? -1 : static_cast<int>(v[0][0]);
 }

@@ -7,17 +7,16 @@
 #include <vector>
 
 #include "checks.h"
-#include "scenario.h"
 
 namespace vnt::scenario {
 namespace {
 
-std::vector<std::string> bets(const GameRun& run) { return linesOf(run, "bet"); }
+std::vector<std::string> bets(const ProgramRun& run) { return linesOf(run, "bet"); }
 
 // Leaves from the keyboard commands: Esc, then Y at the exit question.
 const char* const kLeave = "idle\nkey Esc\nidle\nkey Y\n";
 
-void expectCleanEnd(const GameRun& run) {
+void expectCleanEnd(const ProgramRun& run) {
     EXPECT_EQ(run.status, 0) << run.errors;
     ASSERT_GE(run.trace.size(), 2u);
     EXPECT_EQ(run.trace.front(), "start vntplay");
@@ -34,7 +33,7 @@ TEST(KeyboardPlay, BetByNumberAndStakeThenSpinFromTheBetField) {
                                "type 30\nkey s\n"  // spins; bet 30 is dropped
                                "idle\nshot spun\nkey Y\n" +
                                kLeave;
-    const GameRun run = runGame("keyboard-bet", script);
+    const ProgramRun run = runGame("keyboard-bet", script);
     expectCleanEnd(run);
     EXPECT_EQ(bets(run), std::vector<std::string>{"bet 12 5"});
     ASSERT_GE(run.trace.size(), 4u);
@@ -74,7 +73,7 @@ TEST(KeyboardPlay, FieldsRefuseWhatTheyMust) {
                                "type 4s\n"               // stake 4 placed, then the spin
                                "idle\nkey Y\n" +
                                kLeave;
-    const GameRun run = runGame("keyboard-fields", script);
+    const ProgramRun run = runGame("keyboard-fields", script);
     expectCleanEnd(run);
     EXPECT_EQ(bets(run), (std::vector<std::string>{"bet 123 2", "bet 17 3", "bet 20 4"}));
     EXPECT_EQ(linesOf(run, "outcome").size(), 1u);
@@ -99,7 +98,7 @@ TEST(KeyboardPlay, StakeAboveTheBalanceBeepsTwiceAndShowsTheStopSign) {
                                "idle\nkey s\n"
                                "idle\nkey Y\n" +
                                kLeave;
-    const GameRun run = runGame("keyboard-stake-check", script);
+    const ProgramRun run = runGame("keyboard-stake-check", script);
     expectCleanEnd(run);
     EXPECT_EQ(bets(run), (std::vector<std::string>{"bet 1 100", "bet 2 250"}));
     EXPECT_EQ(linesOf(run, "beep").size(), 4u);
@@ -150,7 +149,7 @@ TEST(KeyboardPlay, ChipBankCapitalsPlayAgainAndTheExitQuestion) {
         "idle\nkey s\n"
         "idle\nkey N\n"
         "idle\nkey Y\n";                         // leave
-    const GameRun run = runGame("keyboard-bank", script);
+    const ProgramRun run = runGame("keyboard-bank", script);
     expectCleanEnd(run);
     EXPECT_EQ(bets(run), std::vector<std::string>{"bet 1 350"});
     const auto balances = linesOf(run, "balance");
@@ -172,8 +171,8 @@ TEST(KeyboardPlay, ChipBankCapitalsPlayAgainAndTheExitQuestion) {
 
 TEST(KeyboardPlay, SameClockAndScriptGiveTheSameOutcome) {
     const std::string script = std::string() + "idle\nkey b\nidle\nkey s\nidle\nkey Y\n" + kLeave;
-    const GameRun a = runGame("keyboard-repeat-a", script, {false, "09:30:15.00"});
-    const GameRun b = runGame("keyboard-repeat-b", script, {false, "09:30:15.00"});
+    const ProgramRun a = runGame("keyboard-repeat-a", script, RunOptions().atClock("09:30:15.00"));
+    const ProgramRun b = runGame("keyboard-repeat-b", script, RunOptions().atClock("09:30:15.00"));
     expectCleanEnd(a);
     expectCleanEnd(b);
     ASSERT_GE(outcomeOf(a), 0);
@@ -185,7 +184,7 @@ TEST(KeyboardPlay, TheHundredAndFirstBetIsRefusedWithOneBeep) {
     for (int i = 0; i < 101; ++i) script += "idle\ntype 42\nkey Enter\ntype 1\nkey Enter\n";
     script += "idle\nkey s\nidle\nkey Y\n";
     script += kLeave;
-    const GameRun run = runGame("keyboard-101", script);
+    const ProgramRun run = runGame("keyboard-101", script);
     expectCleanEnd(run);
     EXPECT_EQ(bets(run).size(), 100u);
     EXPECT_EQ(linesOf(run, "beep").size(), 1u);
@@ -210,7 +209,7 @@ TEST(KeyboardPlay, ARefusedFieldEndedBySpinDoesNotDropTheNextBet) {
                                "idle\ntype 7s\n"
                                "idle\nkey Y\n" +
                                kLeave;
-    const GameRun run = runGame("keyboard-refused-spin", script);
+    const ProgramRun run = runGame("keyboard-refused-spin", script);
     expectCleanEnd(run);
     EXPECT_EQ(bets(run), std::vector<std::string>{"bet 12 5"});
 }

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "checks.h"
-#include "scenario.h"
 
 namespace vnt::scenario {
 namespace {
 
-Options withMouse() { return Options{true, ""}; }
+RunOptions withMouse() { return RunOptions().withMouse(true); }
 
-void expectCleanEnd(const GameRun& run) {
+void expectCleanEnd(const ProgramRun& run) {
     EXPECT_EQ(run.status, 0) << run.errors;
     ASSERT_GE(run.trace.size(), 2u);
     EXPECT_EQ(run.trace[run.trace.size() - 2], "mode text");
@@ -70,7 +69,7 @@ TEST(PointerPlay, ClicksPickTheFirstRegionThatHoldsThePoint) {
     expected.push_back("bet 46 7");
     expected.push_back("bet 12 0");
 
-    const GameRun run = runGame("pointer-picks", script, withMouse());
+    const ProgramRun run = runGame("pointer-picks", script, withMouse());
     expectCleanEnd(run);
     EXPECT_EQ(linesOf(run, "bet"), expected);
     EXPECT_EQ(linesOf(run, "outcome").size(), 1u);
@@ -125,7 +124,7 @@ TEST(PointerPlay, RightClickFallsToTheKeyboardPromptForTheRestOfTheGame) {
         "idle\nkey b\nidle\ntype 6\nkey Enter\ntype 2\nkey Enter\n"  // still the keyboard
         "idle\nkey s\nidle\nkey Y\n"
         "idle\nkey Esc\nidle\nkey Y\n";
-    const GameRun run = runGame("pointer-right-click", script, withMouse());
+    const ProgramRun run = runGame("pointer-right-click", script, withMouse());
     expectCleanEnd(run);
     EXPECT_EQ(linesOf(run, "bet"), (std::vector<std::string>{"bet 5 3", "bet 6 2"}));
     EXPECT_EQ(linesOf(run, "outcome").size(), 2u);
@@ -140,7 +139,7 @@ TEST(PointerPlay, SpinKeyRightAfterTheTableIsDrawnGoesToTheCommands) {
         "idle\nclick 200 200 right\n"
         "idle\nkey s\n"
         "idle\nkey Esc\nidle\nkey Y\n";
-    const GameRun run = runGame("pointer-fresh-table", script, withMouse());
+    const ProgramRun run = runGame("pointer-fresh-table", script, withMouse());
     expectCleanEnd(run);
     EXPECT_TRUE(linesOf(run, "outcome").empty());
 }
@@ -157,7 +156,7 @@ TEST(PointerPlay, MiddleButtonIsIgnoredAndTooLargeAStakeIsAskedAgain) {
         "idle\nclick 554 137\n"
         "idle\nkey N\n"      // play again: no; exit: yes
         "idle\nkey Y\n";
-    const GameRun run = runGame("pointer-stake-check", script, withMouse());
+    const ProgramRun run = runGame("pointer-stake-check", script, withMouse());
     expectCleanEnd(run);
     EXPECT_EQ(linesOf(run, "bet"), std::vector<std::string>{"bet 1 100"});
     EXPECT_EQ(linesOf(run, "beep").size(), 2u);
@@ -169,7 +168,7 @@ TEST(PointerPlay, LeavingThroughTheMenuEndsTheGame) {
         "idle\nclick 14 12\n"
         "idle\nkey E\nkey Enter\n"  // "Exit Vantorel"
         "idle\nkey Y\n";
-    const GameRun run = runGame("pointer-menu-exit", script, withMouse());
+    const ProgramRun run = runGame("pointer-menu-exit", script, withMouse());
     expectCleanEnd(run);
     EXPECT_TRUE(linesOf(run, "outcome").empty());
 }
@@ -184,7 +183,7 @@ TEST(PointerPlay, KeysFromTheMenuStartsKeyboardPlayAndKeysAgainEndsIt) {
         "idle\nkey Y\n"
         "idle\nkey m\n"
         "idle\nkey K\nkey Enter\n";          // "Keys" again: the game ends
-    const GameRun run = runGame("pointer-keys", script, withMouse());
+    const ProgramRun run = runGame("pointer-keys", script, withMouse());
     expectCleanEnd(run);
     EXPECT_EQ(linesOf(run, "bet"), std::vector<std::string>{"bet 3 2"});
     EXPECT_EQ(linesOf(run, "outcome").size(), 1u);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "display/inklib.h"
-#include "fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vnt {
 namespace {
@@ -15,7 +15,10 @@ using testing::FakeHost;
 struct Rig {
     FakeHost host;
     std::unique_ptr<Display> d = std::make_unique<Display>();
-    Rig() { d->host = &host; }
+    Rig() {
+        host.mouse = true;
+        d->host = &host;
+    }
 };
 
 TEST(WaitButtonOrKey, HeldButtonAnswersAtOnce) {
@@ -93,7 +96,7 @@ TEST(Mouse, DetectCachesThePresentDriverAndAsksAgainAfterNo) {
 
 TEST(Mouse, PointerOperationsGoToTheDriver) {
     Rig r;
-    r.host.pointerCount = 0;   // shown
+    r.host.pointerCounter = 0;   // shown
     hidePointer(*r.d);
     hidePointer(*r.d);
     showPointer(*r.d);

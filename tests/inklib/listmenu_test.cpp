@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "display/inklib.h"
-#include "fake_host.h"
+#include "page.h"
 #include "platform/services.h"
+#include "tests/support/fake_host.h"
 
 namespace vnt {
 namespace {
@@ -25,6 +26,7 @@ struct Rig {
     FakeHost host;
     std::unique_ptr<Display> d = std::make_unique<Display>();
     Rig() {
+        host.mouse = true;
         d->host = &host;
         for (int y = 0; y < kPageHeight; ++y)
             for (int x = 0; x < kPageWidth; ++x) pixel(*d, x, y) = static_cast<uint8_t>((x + y) % 16);

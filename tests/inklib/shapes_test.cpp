@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "display/inklib.h"
-#include "fake_host.h"
+#include "page.h"
 
 namespace vnt {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "display/inklib.h"
-#include "fake_host.h"
+#include "page.h"
 #include "platform/services.h"
 
 namespace vnt {

@@ -1,4 +1,4 @@
-// The launcher run in the test process on a recording host. The loops that
+// The launcher run in the test process on the fake host. The loops that
 // run at drawing speed take one frame step per step, so the screen can be
 // looked at after every step: the rolling ball, the splitting balls, the
 // unpaced wipe and the caution notice's expanding frame, which the headless
@@ -11,16 +11,16 @@
 #include <memory>
 #include <set>
 
-#include "../tour/recording_host.h"
 #include "display/surface.h"
 #include "launcher/launcher.h"
 #include "platform/services.h"
+#include "tests/support/fake_host.h"
 
 namespace vnt {
 namespace {
 
-using testing::RecordingHost;
-using What = RecordingHost::What;
+using testing::FakeHost;
+using What = FakeHost::What;
 
 constexpr int kRollingSteps = 320, kSplittingSteps = 91, kWipeSteps = 40, kCautionFrames = 43;
 constexpr int kFirstSplit = kRollingSteps + 1;
@@ -34,12 +34,17 @@ struct Frame {
     int at(int x, int y) const { return page[static_cast<size_t>(y) * kPageWidth + x]; }
 };
 
+// The player has a mouse and would press Space at a prompt.
 struct LauncherRun {
     std::unique_ptr<LauncherProgram> program = std::make_unique<LauncherProgram>();
-    RecordingHost host;
+    FakeHost host;
     std::map<int, std::unique_ptr<Frame>> frames;  // by frame step, from 1
     int framesBeforeGame = 0;
     int status = -1;
+    LauncherRun() {
+        host.mouse = true;
+        host.promptKey = ' ';
+    }
 };
 
 // The frame steps whose screens the tests look at.
@@ -57,7 +62,7 @@ const std::set<int>& keptFrames() {
 // Runs the whole launcher, keeping the screen after the frame steps above.
 void play(LauncherRun& run, bool keyAtEveryPause = false) {
     int step = 0;
-    run.host.onEvent = [&](RecordingHost& h, const RecordingHost::Event& e) {
+    run.host.onEvent = [&](FakeHost& h, const FakeHost::Event& e) {
         if (e.what == What::Pause && keyAtEveryPause) h.keyNow(' ');
         if (e.what == What::Frame && h.children.empty()) ++run.framesBeforeGame;
         if (e.what != What::Frame || keptFrames().count(++step) == 0) return;

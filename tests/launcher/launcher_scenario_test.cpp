@@ -5,7 +5,6 @@
 // which the launcher and the game start and end.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -16,23 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "../chain/program_run.h"
 #include "display/picture.h"
 #include "display/surface.h"
+#include "tests/support/program_run.h"
 
 namespace vnt {
 namespace {
 
-using runs::readShot;
-using runs::rgbOf;
-using runs::Shot;
+using testing::readShot;
+using testing::rgbOf;
+using testing::Shot;
 
-const uint32_t kDarkGreen = runs::rgbOfDisplayColour(16);
+const uint32_t kDarkGreen = testing::rgbOfDisplayColour(16);
 
 // The shots of one run, in time order.
 struct Series {
-    std::string folder;
-    runs::ProgramRun run;
+    testing::ProgramRun run;
     std::vector<Shot> shots;
     // The first shot for which `test` holds.
     const Shot* first(const std::function<bool(const Shot&)>& test) const {
@@ -44,8 +42,7 @@ struct Series {
 
 // Shots every 0.02 s through the growing boxes, then every 0.25 s to the
 // game; the game is left with Esc and Y. Each test process makes its own
-// run (ctest runs the tests one process each, perhaps side by side) and
-// removes it when every test passed.
+// run (ctest runs the tests one process each, perhaps side by side).
 Series* runLauncher() {
     std::ostringstream script;
     std::vector<double> times;
@@ -58,10 +55,8 @@ Series* runLauncher() {
     }
     script << "idle\nkey Esc\nidle\nkey Y\n";
     auto* series = new Series;
-    series->folder =
-        "launcher-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     series->run =
-        runs::runProgram("vntstart", series->folder, script.str(), {{"VANTOREL_MOUSE", "0"}});
+        testing::runProgram("vntstart", script.str(), testing::RunOptions().withMouse(false));
     for (size_t i = 0; i < times.size(); ++i)
         series->shots.push_back(readShot(series->run, "s" + std::to_string(i)));
     return series;
@@ -113,7 +108,6 @@ class LauncherScenario : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { series_ = runLauncher(); }
     static void TearDownTestSuite() {
-        if (!::testing::UnitTest::GetInstance()->Failed()) runs::removeRun(series_->folder);
         delete series_;
         series_ = nullptr;
     }
@@ -308,7 +302,7 @@ TEST_F(LauncherScenario, ThePacedWipeOpensFromTheMiddle) {
 // The programs start and end in order: the launcher's text mode, the game as
 // its child, the game's end, then the launcher's.
 TEST_F(LauncherScenario, TheLauncherRunsTheGameAndEndsAfterIt) {
-    const runs::ProgramRun& run = series_->run;
+    const testing::ProgramRun& run = series_->run;
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_GE(run.trace.size(), 7u);
     const std::vector<std::string> opening(run.trace.begin(), run.trace.begin() + 5);
@@ -316,7 +310,7 @@ TEST_F(LauncherScenario, TheLauncherRunsTheGameAndEndsAfterIt) {
                                                  "run vntplay.exe", "start vntplay"}));
     const std::vector<std::string> closing(run.trace.end() - 2, run.trace.end());
     EXPECT_EQ(closing, (std::vector<std::string>{"end vntplay 0", "end vntstart 0"}));
-    EXPECT_EQ(runs::linesOf(run, "run").size(), 1u);
+    EXPECT_EQ(testing::linesOf(run, "run").size(), 1u);
 }
 
 }  // namespace

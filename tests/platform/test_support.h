@@ -1,51 +1,26 @@
-// Helpers of the host-layer tests: a scratch directory, a clean environment,
-// PNG reading and running our own test programs.
+// Helpers of the host-layer tests: a clean environment and a screen to hand
+// over. Scratch folders, file reading and PNG files come from the shared
+// test support.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/host.h"
+#include "tests/support/files.h"
 
 namespace vnt::platform::testing {
 
-// A fresh directory under the temporary directory, removed with its contents.
-struct ScratchDirectory {
-    ScratchDirectory();
-    ~ScratchDirectory();
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
+using vnt::testing::PngFile;
+using vnt::testing::readLines;
+using vnt::testing::readPng;
+using vnt::testing::readText;
+using vnt::testing::ScratchDirectory;
+using vnt::testing::writeText;
 
 // Unsets every VANTOREL_ variable, so that each test starts from defaults.
 void clearVantorelEnvironment();
 
-std::string readText(const std::string& path);
-void writeText(const std::string& path, const std::string& text);
-std::vector<std::string> readLines(const std::string& path);
-
-struct PngFile {
-    uint32_t width = 0, height = 0;
-    int bitDepth = 0, colourType = 0;  // from the header
-    std::vector<uint32_t> rgb;         // 0xRRGGBB per pixel
-    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-// Reads a PNG as 8-bit RGB; false when it cannot be read.
-bool readPng(const std::string& path, PngFile& png);
-
 // A screen in the graphics mode with the default palette, every pixel `attribute`.
 ScreenImage graphicsScreen(uint8_t attribute);
-
-struct RunResult {
-    int status = -1;
-    std::string standardError;
-};
-// Runs a program built beside the test binary with `variables` added to
-// the environment, from directory `workingDirectory`.
-RunResult runTestProgram(const std::string& program,
-                         const std::vector<std::pair<std::string, std::string>>& variables,
-                         const std::string& workingDirectory);
 
 }  // namespace vnt::platform::testing

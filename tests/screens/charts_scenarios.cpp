@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scenario.h"
+#include "checks.h"
 
 namespace vnt::screens_testing {
 namespace {
@@ -16,15 +16,16 @@ const char* kOpenCharts = "idle\nshot table\nkey m\nidle\nkey c\nkey Enter\nidle
 std::string leaveCharts() { return "key 5\nidle\n" + endAtCommands(); }
 
 TEST(ChartsScenario, ChartsAccumulateUntilFiveLeaves) {
-    const GameRun run = runGame(std::string(kOpenCharts) +
-                                    "key 1\nidle\nshot one\n"
-                                    "key 2\nidle\nshot both\n"
-                                    "key 5\nidle\nshot after\n" +
-                                    endAtCommands(),
-                                Pointing::KeyboardOnly);
-    ASSERT_EQ(run.status, 0) << run.standardError;
-    const Shot table = run.shot("table"), menu = run.shot("menu"), one = run.shot("one"),
-               both = run.shot("both"), after = run.shot("after");
+    const ProgramRun run = runGame(std::string(kOpenCharts) +
+                                       "key 1\nidle\nshot one\n"
+                                       "key 2\nidle\nshot both\n"
+                                       "key 5\nidle\nshot after\n" +
+                                       endAtCommands(),
+                                   Pointing::KeyboardOnly);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Shot table = readShot(run, "table"), menu = readShot(run, "menu"),
+               one = readShot(run, "one"), both = readShot(run, "both"),
+               after = readShot(run, "after");
 
     EXPECT_TRUE(boxAt(menu, kChartsBox, kBlue));
     EXPECT_EQ(highlightedMenuItem(menu), -1) << "the list menu is still shown";
@@ -55,7 +56,7 @@ TEST(ChartsScenario, ChartsAccumulateUntilFiveLeaves) {
     EXPECT_GT(behind, 0);
     EXPECT_EQ(unchanged, behind);
     // The dashed box of 167: some, not all, of its top side.
-    const int dashes = one.count(232, 10, 258, 10, kLightRed);
+    const int dashes = one.count(kLightRed, 232, 10, 258, 10);
     EXPECT_GT(dashes, 0);
     EXPECT_LT(dashes, 27);
 
@@ -77,11 +78,11 @@ TEST(ChartsScenario, ChartsAccumulateUntilFiveLeaves) {
 }
 
 TEST(ChartsScenario, PairsAndCarreLabelTheirSpots) {
-    const GameRun run = runGame(std::string(kOpenCharts) + "key 3\nidle\nshot pairs\n" +
-                                    "key 4\nidle\nshot carre\n" + leaveCharts(),
-                                Pointing::KeyboardOnly);
-    ASSERT_EQ(run.status, 0) << run.standardError;
-    const Shot pairs = run.shot("pairs"), carre = run.shot("carre");
+    const ProgramRun run = runGame(std::string(kOpenCharts) + "key 3\nidle\nshot pairs\n" +
+                                       "key 4\nidle\nshot carre\n" + leaveCharts(),
+                                   Pointing::KeyboardOnly);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Shot pairs = readShot(run, "pairs"), carre = readShot(run, "carre");
     // Each label with the column where its dashed box's left side crosses
     // the leading blank.
     const struct {
@@ -105,14 +106,14 @@ TEST(ChartsScenario, PairsAndCarreLabelTheirSpots) {
 // Anything but 1 to 5 sounds one beep and leaves the charts menu waiting.
 TEST(ChartsScenario, AWrongChoiceBeepsOnce) {
     for (const char* key : {"0", "6", "9", "x", "Right"}) {
-        const GameRun run = runGame(
+        const ProgramRun run = runGame(
             std::string(kOpenCharts) + "key " + key + "\nidle\nshot still\n" + leaveCharts(),
             Pointing::KeyboardOnly);
-        ASSERT_EQ(run.status, 0) << key << ": " << run.standardError;
-        EXPECT_EQ(run.traceCount("beep"), 1) << key;
-        const Shot still = run.shot("still");
+        ASSERT_EQ(run.status, 0) << key << ": " << run.errors;
+        EXPECT_EQ(traceCount(run, "beep"), 1) << key;
+        const Shot still = readShot(run, "still");
         EXPECT_TRUE(boxAt(still, kChartsBox, kBlue)) << key;
-        EXPECT_TRUE(sameRegion(run.shot("menu"), still, {0, 0, 639, 349})) << key;
+        EXPECT_TRUE(sameRegion(readShot(run, "menu"), still, {0, 0, 639, 349})) << key;
     }
 }
 

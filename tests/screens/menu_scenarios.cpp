@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scenario.h"
+#include "checks.h"
 
 namespace vnt::screens_testing {
 namespace {
@@ -22,37 +22,38 @@ const char* kOpenByClick = "idle\nshot table\nclick 50 25\nidle\n";
 const char* kLeaveByMenu = "idle\nclick 50 25\nidle\nkey E\nkey Enter\nidle\nkey Y\n";
 
 TEST(MenuScenario, HotkeysAndCursorKeysMoveTheHighlight) {
-    const GameRun run = runGame(std::string(kOpenByKey) +
-                                    "shot opened\n"
-                                    "key c\nidle\nshot c\n"
-                                    "key e\nidle\nshot e1\n"
-                                    "key e\nidle\nshot e2\n"
-                                    "key PgUp\nidle\nshot pgup\n"
-                                    "key Down\nkey Down\nkey Down\nkey Down\n"
-                                    "key Down\nkey Down\nkey Down\nkey Down\nidle\nshot down8\n"
-                                    "key PgUp\nidle\nshot pgup2\n"
-                                    "key PgDn\nidle\nshot pgdn\n"
-                                    "key Up\nidle\nshot up\n"
-                                    "key Left\nkey Right\nkey F1\nidle\nshot others\n"
-                                    "key k\nidle\nshot k\n"
-                                    "key Esc\n" +
-                                    endAtCommands(),
-                                Pointing::KeyboardOnly);
-    ASSERT_EQ(run.status, 0) << run.standardError;
+    const ProgramRun run = runGame(std::string(kOpenByKey) +
+                                       "shot opened\n"
+                                       "key c\nidle\nshot c\n"
+                                       "key e\nidle\nshot e1\n"
+                                       "key e\nidle\nshot e2\n"
+                                       "key PgUp\nidle\nshot pgup\n"
+                                       "key Down\nkey Down\nkey Down\nkey Down\n"
+                                       "key Down\nkey Down\nkey Down\nkey Down\nidle\nshot down8\n"
+                                       "key PgUp\nidle\nshot pgup2\n"
+                                       "key PgDn\nidle\nshot pgdn\n"
+                                       "key Up\nidle\nshot up\n"
+                                       "key Left\nkey Right\nkey F1\nidle\nshot others\n"
+                                       "key k\nidle\nshot k\n"
+                                       "key Esc\n" +
+                                       endAtCommands(),
+                                   Pointing::KeyboardOnly);
+    ASSERT_EQ(run.status, 0) << run.errors;
 
     const struct {
         const char* shot;
         int item;
     } cases[] = {{"opened", 0}, {"c", 6},    {"e1", 7}, {"e2", 7},     {"pgup", 0}, {"down8", 7},
                  {"pgup2", 0},  {"pgdn", 7}, {"up", 6}, {"others", 6}, {"k", 3}};
-    for (const auto& c : cases) EXPECT_EQ(highlightedMenuItem(run.shot(c.shot)), c.item) << c.shot;
+    for (const auto& c : cases)
+        EXPECT_EQ(highlightedMenuItem(readShot(run, c.shot)), c.item) << c.shot;
 
     // "c" only moves the bar: the charts box does not open below the menu.
-    const Shot table = run.shot("table"), afterC = run.shot("c");
+    const Shot table = readShot(run, "table"), afterC = readShot(run, "c");
     EXPECT_TRUE(sameRegion(table, afterC, {0, 121, 120, 230}));
     EXPECT_FALSE(boxAt(afterC, {10, 98, 100, 202}, kBlue));
     // The frame: light red outline on black.
-    const Shot opened = run.shot("opened");
+    const Shot opened = readShot(run, "opened");
     EXPECT_EQ(opened.at(0, 60), kLightRed);
     EXPECT_EQ(opened.at(112, 60), kLightRed);
     EXPECT_EQ(opened.at(56, 120), kLightRed);
@@ -68,14 +69,14 @@ TEST(MenuScenario, EscRestoresTheTableButF10AndCtrlCOnlyCloseTheList) {
     } cases[] = {{"Esc", true}, {"F10", false}, {"Ctrl+C", false}};
     int balanceLines[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        const GameRun run = runGame(std::string(kOpenByKey) + "key Down\nidle\nkey " +
-                                        cases[i].key + "\nidle\nshot closed\n" + endAtCommands(),
-                                    Pointing::KeyboardOnly);
-        ASSERT_EQ(run.status, 0) << cases[i].key << ": " << run.standardError;
-        const Shot closed = run.shot("closed");
+        const ProgramRun run = runGame(std::string(kOpenByKey) + "key Down\nidle\nkey " +
+                                           cases[i].key + "\nidle\nshot closed\n" + endAtCommands(),
+                                       Pointing::KeyboardOnly);
+        ASSERT_EQ(run.status, 0) << cases[i].key << ": " << run.errors;
+        const Shot closed = readShot(run, "closed");
         EXPECT_EQ(highlightedMenuItem(closed), -1) << cases[i].key;
-        EXPECT_TRUE(sameRegion(run.shot("table"), closed, kMenuFrame)) << cases[i].key;
-        balanceLines[i] = run.tracePrefixCount("balance ");
+        EXPECT_TRUE(sameRegion(readShot(run, "table"), closed, kMenuFrame)) << cases[i].key;
+        balanceLines[i] = tracePrefixCount(run, "balance ");
     }
     EXPECT_EQ(balanceLines[0], balanceLines[1] + 1);
     EXPECT_EQ(balanceLines[1], balanceLines[2]);
@@ -84,14 +85,15 @@ TEST(MenuScenario, EscRestoresTheTableButF10AndCtrlCOnlyCloseTheList) {
 // Esc erases the chip markers: the table comes back from the clean page.
 TEST(MenuScenario, EscLeavesTheTableWithoutChipMarkers) {
     // A bet on 1 through the pointer, stake 1 (N to " More chips ").
-    const GameRun run = runGame(std::string("idle\nshot table\n") +
-                                    "click 150 44\nidle\nkey N\nidle\nshot chip\n"
-                                    "click 50 25\nidle\nkey Esc\nidle\nshot after\n" +
-                                    kLeaveByMenu,
-                                Pointing::Mouse);
-    ASSERT_EQ(run.status, 0) << run.standardError;
-    EXPECT_EQ(run.traceCount("bet 1 1"), 1);
-    const Shot table = run.shot("table"), chip = run.shot("chip"), after = run.shot("after");
+    const ProgramRun run = runGame(std::string("idle\nshot table\n") +
+                                       "click 150 44\nidle\nkey N\nidle\nshot chip\n"
+                                       "click 50 25\nidle\nkey Esc\nidle\nshot after\n" +
+                                       kLeaveByMenu,
+                                   Pointing::Mouse);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(traceCount(run, "bet 1 1"), 1);
+    const Shot table = readShot(run, "table"), chip = readShot(run, "chip"),
+               after = readShot(run, "after");
     const Rect cell{136, 38, 164, 49};
     EXPECT_FALSE(sameRegion(table, chip, cell)) << "the chip marker was not drawn on 1";
     EXPECT_TRUE(sameRegion(table, after, cell)) << "the chip marker stayed after Esc";
@@ -105,20 +107,20 @@ TEST(MenuScenario, AClickConfirmsTheHighlightedItem) {
         bool confirms;
     } cases[] = {{"left", true}, {"right", true}, {"middle", true}, {"left+middle", false}};
     for (const auto& c : cases) {
-        const GameRun run =
+        const ProgramRun run =
             runGame(std::string(kOpenByClick) + "click 96 96 " + c.buttons + "\nidle\nshot s\n" +
                         (c.confirms ? "key x\nidle\nshot back\n" : "") + kLeaveByMenu,
                     Pointing::Mouse);
-        ASSERT_EQ(run.status, 0) << c.buttons << ": " << run.standardError;
-        const Shot s = run.shot("s");
+        ASSERT_EQ(run.status, 0) << c.buttons << ": " << run.errors;
+        const Shot s = readShot(run, "s");
         EXPECT_EQ(boxAt(s, kInfoFirstBox, kBlue), c.confirms) << c.buttons;
         EXPECT_EQ(boxAt(s, kInfoSecondBox, kBlue), c.confirms) << c.buttons;
         if (c.confirms) {
             EXPECT_EQ(highlightedMenuItem(s), -1) << c.buttons;
-            EXPECT_TRUE(sameRegion(run.shot("table"), run.shot("back"), {0, 0, 639, 349}))
+            EXPECT_TRUE(sameRegion(readShot(run, "table"), readShot(run, "back"), {0, 0, 639, 349}))
                 << c.buttons;
         } else {
-            EXPECT_TRUE(sameRegion(run.shot("table"), s, kMenuFrame)) << c.buttons;
+            EXPECT_TRUE(sameRegion(readShot(run, "table"), s, kMenuFrame)) << c.buttons;
         }
     }
 }
@@ -127,39 +129,40 @@ TEST(MenuScenario, AClickConfirmsTheHighlightedItem) {
 // movements add up. (An idle right after a move would not wait for the
 // program to see it, so a hundredth of a second passes first.)
 TEST(MenuScenario, PointerMovementMovesTheHighlight) {
-    const GameRun run = runGame(std::string(kOpenByClick) +
-                                    "key Down\nkey Down\nkey Down\nkey Down\nidle\nshot four\n"
-                                    "move 96 87\nwait 0.01\nidle\nshot up9\n"
-                                    "move 96 89\nwait 0.01\nidle\nshot up7\n"
-                                    "move 96 87\nwait 0.01\nidle\nshot up7and2\n"
-                                    "move 96 103\nwait 0.01\nidle\nshot down7\n"
-                                    "move 96 104\nwait 0.01\nidle\nshot down8\n"
-                                    "move 96 88\nwait 0.01\nidle\nshot up8\n"
-                                    "key Esc\n" +
-                                    kLeaveByMenu,
-                                Pointing::Mouse);
-    ASSERT_EQ(run.status, 0) << run.standardError;
+    const ProgramRun run = runGame(std::string(kOpenByClick) +
+                                       "key Down\nkey Down\nkey Down\nkey Down\nidle\nshot four\n"
+                                       "move 96 87\nwait 0.01\nidle\nshot up9\n"
+                                       "move 96 89\nwait 0.01\nidle\nshot up7\n"
+                                       "move 96 87\nwait 0.01\nidle\nshot up7and2\n"
+                                       "move 96 103\nwait 0.01\nidle\nshot down7\n"
+                                       "move 96 104\nwait 0.01\nidle\nshot down8\n"
+                                       "move 96 88\nwait 0.01\nidle\nshot up8\n"
+                                       "key Esc\n" +
+                                       kLeaveByMenu,
+                                   Pointing::Mouse);
+    ASSERT_EQ(run.status, 0) << run.errors;
     const struct {
         const char* shot;
         int item;
     } cases[] = {{"four", 4},  {"up9", 3},   {"up7", 3}, {"up7and2", 2},
                  {"down7", 2}, {"down8", 3}, {"up8", 3}};
-    for (const auto& c : cases) EXPECT_EQ(highlightedMenuItem(run.shot(c.shot)), c.item) << c.shot;
+    for (const auto& c : cases)
+        EXPECT_EQ(highlightedMenuItem(readShot(run, c.shot)), c.item) << c.shot;
 }
 
 // "Keys" in a pointer game starts keyboard play; "Keys" again ends the game
 // with the closing notice, and no exit question is asked (no Y is typed).
 TEST(MenuScenario, KeysTwiceEndsTheGameWithoutTheExitQuestion) {
-    const GameRun run = runGame(std::string(kOpenByClick) +
-                                    "key k\nkey Enter\nidle\n"  // keyboard play: the bet prompt
-                                    "key s\nidle\n"             // back to the commands
-                                    "key m\nidle\nkey k\nkey Enter\n",
-                                Pointing::Mouse);
-    ASSERT_EQ(run.status, 0) << run.standardError;
+    const ProgramRun run = runGame(std::string(kOpenByClick) +
+                                       "key k\nkey Enter\nidle\n"  // keyboard play: the bet prompt
+                                       "key s\nidle\n"             // back to the commands
+                                       "key m\nidle\nkey k\nkey Enter\n",
+                                   Pointing::Mouse);
+    ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_GE(run.trace.size(), 2u);
     EXPECT_EQ(run.trace[run.trace.size() - 2], "mode text");
     EXPECT_EQ(run.trace.back(), "end vntplay 0");
-    EXPECT_EQ(run.tracePrefixCount("outcome "), 0);
+    EXPECT_EQ(tracePrefixCount(run, "outcome "), 0);
 }
 
 }  // namespace

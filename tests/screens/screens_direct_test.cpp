@@ -1,5 +1,5 @@
-// The screens driven directly on a game record, with a small host that
-// records the page at every animation step and every wait.
+// The screens driven directly on a game record, on the fake host with the
+// page recorded at every animation step and every wait.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,67 +17,32 @@
 #include "game/menu.h"
 #include "game/screens.h"
 #include "platform/host.h"
+#include "tests/support/fake_host.h"
 
 namespace vnt {
 namespace {
 
 using Page = std::array<uint8_t, kPagePixels>;
 
-struct OutOfKeys : std::runtime_error {
-    OutOfKeys() : std::runtime_error("a prompt waited for a key that the test did not give") {}
-};
-
-// Time moves only in waits, to their deadline; a prompt gets the next of
-// the test's keys.
-class RecordingHost : public platform::Host {
+// The fake host, keeping the page at every animation step and every wait.
+// The test's keys answer the prompts.
+class PageRecordingHost : public testing::FakeHost {
 public:
-    std::deque<int> promptKeys;
-    std::deque<int> keys;
-    std::vector<Page> frames;  // the page at each frame step
-    std::vector<Page> waits;   // the page at each wait
-    std::function<int(const std::string&)> onChild = [](const std::string&) { return -1; };
-    std::vector<std::string> children;
-    const platform::ScreenImage* screen = nullptr;
-    double time = 0;
+    std::vector<Page> pagesAtFrames;
+    std::vector<Page> pagesAtWaits;
 
-    void attachScreen(const platform::ScreenImage* s) override { screen = s; }
-    bool keyAvailable() override { return !keys.empty(); }
-    int peekKey() override { return keys.empty() ? platform::kNoKey : keys.front(); }
-    int takeKey() override {
-        if (keys.empty()) return platform::kNoKey;
-        const int k = keys.front();
-        keys.pop_front();
-        return k;
+    void frameStep() override {
+        pagesAtFrames.push_back(screen->page);
+        FakeHost::frameStep();
     }
-    bool mousePresent() override { return false; }
-    platform::MouseState readMouse() override { return {}; }
-    void setMousePosition(int, int) override {}
-    void setMouseLimits(int, int, int, int) override {}
-    void showPointer() override {}
-    void hidePointer() override {}
-    bool pointerVisible() override { return false; }
-    double now() override { return time; }
-    double startTimeOfDay() override { return 12 * 3600; }
     void wait(double deadline, platform::WaitKind kind) override {
-        waits.push_back(screen->page);
-        if (kind == platform::WaitKind::Prompt || !std::isfinite(deadline)) {
-            if (promptKeys.empty()) throw OutOfKeys();
-            keys.push_back(promptKeys.front());
-            promptKeys.pop_front();
-            return;
-        }
-        if (deadline > time) time = deadline;
-    }
-    void frameStep() override { frames.push_back(screen->page); }
-    void beep() override {}
-    int runChild(const std::string& program, platform::ScreenImage&) override {
-        children.push_back(program);
-        return onChild(program);
+        pagesAtWaits.push_back(screen->page);
+        FakeHost::wait(deadline, kind);
     }
 };
 
 struct Fixture {
-    RecordingHost host;
+    PageRecordingHost host;
     std::unique_ptr<GameProgram> game = std::make_unique<GameProgram>();
     Display& d = game->display;
     Fixture() {
@@ -133,7 +98,7 @@ TEST(WipeFromEdges, BlanksColumnPairsFromTheEdgesToTheMiddle) {
     // untouched; k grows one step at a time from 0 to 40.
     int k = 0;
     std::vector<int> seen;
-    for (const Page& p : f.host.waits) {
+    for (const Page& p : f.host.pagesAtWaits) {
         const std::vector<bool> blank = blankColumns(p);
         int left = 0;
         while (left < 80 && blank[static_cast<size_t>(left + 1)]) ++left;
@@ -225,11 +190,12 @@ TEST(ExpandingFrames, EachStepDrawsTheBoxOfItsSize) {
         f.host.promptKeys = c.keys;
         c.screen(*f.game);
 
-        ASSERT_EQ(f.host.frames.size(), c.boxes.size()) << c.name;
+        ASSERT_EQ(f.host.pagesAtFrames.size(), c.boxes.size()) << c.name;
         for (size_t s = 0; s < c.boxes.size(); ++s) {
             const Box& b = c.boxes[s];
-            ASSERT_EQ(boundsOf(f.host.frames[s], c.fill), b) << c.name << ", step " << s;
-            ASSERT_EQ(boundsOf(f.host.frames[s], 15), (Box{b.x1 - 1, b.y1 - 1, b.x2 + 1, b.y2 + 1}))
+            ASSERT_EQ(boundsOf(f.host.pagesAtFrames[s], c.fill), b) << c.name << ", step " << s;
+            ASSERT_EQ(boundsOf(f.host.pagesAtFrames[s], 15),
+                      (Box{b.x1 - 1, b.y1 - 1, b.x2 + 1, b.y2 + 1}))
                 << c.name << ", step " << s;
         }
         if (!c.boxes.empty()) {
@@ -237,7 +203,7 @@ TEST(ExpandingFrames, EachStepDrawsTheBoxOfItsSize) {
         }
 
         // At the final wait (the prompt) the last box is on the screen.
-        const Page& atPrompt = f.host.waits.back();
+        const Page& atPrompt = f.host.pagesAtWaits.back();
         const Box& last = lastBoxes[i];
         EXPECT_EQ(pixel(atPrompt, last.x1, last.y1), c.fill) << c.name;
         EXPECT_EQ(pixel(atPrompt, last.x2, last.y2), c.fill) << c.name;
@@ -350,7 +316,7 @@ TEST(GuidedTour, TheTourLearnsTheInputModeAndTheTableComesBack) {
         f.game->inputMode = c.mode;
         f.game->table.chipsLeft = 77;
         std::string seen;
-        f.host.onChild = [&](const std::string&) {
+        f.host.child = [&](const std::string&, platform::ScreenImage&) {
             const char* v = std::getenv("VANTOREL_INPUT_MODE");
             seen = v != nullptr ? v : "";
             return c.status;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "checks.h"
 #include "display/display.h"
 #include "display/picture.h"
 #include "display/surface.h"
 #include "platform/services.h"
-#include "scenario.h"
 
 namespace vnt::screens_testing {
 namespace {
@@ -34,27 +34,28 @@ TEST(InformationScenario, EachScreenWaitsForItsKey) {
         {"l", {kOddsBox}},
     };
     for (const auto& c : cases) {
-        const GameRun run = runGame(std::string("idle\nshot table\nkey m\nidle\nkey ") + c.hotkey +
-                                        "\nkey Enter\nidle\nshot screen\nkey x\nidle\nshot back\n" +
-                                        endAtCommands(),
-                                    Pointing::KeyboardOnly);
-        ASSERT_EQ(run.status, 0) << c.hotkey << ": " << run.standardError;
-        const Shot screen = run.shot("screen");
+        const ProgramRun run = runGame(
+            std::string("idle\nshot table\nkey m\nidle\nkey ") + c.hotkey +
+                "\nkey Enter\nidle\nshot screen\nkey x\nidle\nshot back\n" + endAtCommands(),
+            Pointing::KeyboardOnly);
+        ASSERT_EQ(run.status, 0) << c.hotkey << ": " << run.errors;
+        const Shot screen = readShot(run, "screen");
         for (const Rect& box : c.boxes) EXPECT_TRUE(boxAt(screen, box, kBlue)) << c.hotkey;
         EXPECT_EQ(highlightedMenuItem(screen), -1) << c.hotkey;
-        EXPECT_TRUE(sameRegion(run.shot("table"), run.shot("back"), kWholePage)) << c.hotkey;
+        EXPECT_TRUE(sameRegion(readShot(run, "table"), readShot(run, "back"), kWholePage))
+            << c.hotkey;
     }
 }
 
 // A key during the about screen's pauses cuts one pause short: every line
 // is still written and the screen then waits for another key.
 TEST(InformationScenario, AboutKeepsWritingAfterAKeyDuringAPause) {
-    const GameRun run =
+    const ProgramRun run =
         runGame("idle\nkey m\nidle\nkey a\nkey Enter\nwait 0.1\nkey x\nidle\nshot about\nkey y\n" +
                     endAtCommands(),
                 Pointing::KeyboardOnly);
-    ASSERT_EQ(run.status, 0) << run.standardError;
-    const Shot about = run.shot("about");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Shot about = readShot(run, "about");
     ASSERT_TRUE(boxAt(about, kAboutBox, kBlue));
     // The title and the eleven lines, at logical y 10, 40, 67, ... 310 of a
     // 350-high window spread over the 323 rows of the box.
@@ -63,26 +64,26 @@ TEST(InformationScenario, AboutKeepsWritingAfterAKeyDuringAPause) {
     ASSERT_EQ(rows.size(), 12u);
     for (const int ly : rows) {
         const int top = 13 + static_cast<int>(std::lround(ly * 322.0 / 349.0));
-        EXPECT_GT(about.count(18, top, 632, top + 16, kWhite), 0) << "line at logical y " << ly;
+        EXPECT_GT(about.count(kWhite, 18, top, 632, top + 16), 0) << "line at logical y " << ly;
     }
 }
 
 // The exit question: other keys are ignored, N restores the screen and the
 // game goes on; Y ends it.
 TEST(ExitScenario, NoRestoresTheTableAndYesEndsInTextMode) {
-    const GameRun run = runGame(
+    const ProgramRun run = runGame(
         "idle\nshot table\nkey Esc\nidle\nshot question\nkey x\nkey 1\nkey N\nidle\nshot back\n"
         "key Esc\nidle\nkey y\n",
         Pointing::KeyboardOnly);
-    ASSERT_EQ(run.status, 0) << run.standardError;
-    const Shot question = run.shot("question");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Shot question = readShot(run, "question");
     EXPECT_TRUE(boxAt(question, kExitBox, kBlue));
-    EXPECT_GT(question.count(226, 101, 399, 199, kWhite), 0) << "no question text";
+    EXPECT_GT(question.count(kWhite, 226, 101, 399, 199), 0) << "no question text";
     // Page 1 has the table without the chips count, which the question's
     // restore leaves off until the next refresh; under the box all is back.
-    EXPECT_TRUE(sameRegion(run.shot("table"), run.shot("back"), {224, 99, 401, 201}));
+    EXPECT_TRUE(sameRegion(readShot(run, "table"), readShot(run, "back"), {224, 99, 401, 201}));
     ASSERT_GE(run.trace.size(), 2u);
-    EXPECT_EQ(run.traceCount("mode text"), 1);
+    EXPECT_EQ(traceCount(run, "mode text"), 1);
     EXPECT_EQ(run.trace[run.trace.size() - 2], "mode text");
     EXPECT_EQ(run.trace.back(), "end vntplay 0");
 }
@@ -94,22 +95,22 @@ const char* kBetAndSpin =
 // N to the play-again question asks the exit question; N there returns to
 // the betting loop with the table restored.
 TEST(PlayAgainScenario, NoLeadsToTheExitQuestion) {
-    const GameRun run = runGame(
+    const ProgramRun run = runGame(
         std::string(kBetAndSpin) +
             "idle\nshot again\nkey N\nidle\nshot exit\nkey N\nidle\nshot back\n" + endAtCommands(),
         Pointing::KeyboardOnly);
-    ASSERT_EQ(run.status, 0) << run.standardError;
-    EXPECT_EQ(run.traceCount("bet 1 5"), 1);
-    EXPECT_EQ(run.tracePrefixCount("outcome "), 1);
-    const Shot again = run.shot("again");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(traceCount(run, "bet 1 5"), 1);
+    EXPECT_EQ(tracePrefixCount(run, "outcome "), 1);
+    const Shot again = readShot(run, "again");
     EXPECT_TRUE(boxAt(again, kPlayAgainBox, kBlack));
-    EXPECT_GT(again.count(437, 7, 563, 17, kWhite), 0) << "no question text";
-    const Shot exit = run.shot("exit");
+    EXPECT_GT(again.count(kWhite, 437, 7, 563, 17), 0) << "no question text";
+    const Shot exit = readShot(run, "exit");
     EXPECT_TRUE(boxAt(exit, kExitBox, kBlue));
     EXPECT_FALSE(boxAt(exit, kPlayAgainBox, kBlack));
-    const Shot back = run.shot("back");
-    EXPECT_TRUE(sameRegion(run.shot("table"), back, {224, 99, 401, 201}));
-    EXPECT_TRUE(sameRegion(run.shot("table"), back, {435, 5, 565, 19}));
+    const Shot back = readShot(run, "back");
+    EXPECT_TRUE(sameRegion(readShot(run, "table"), back, {224, 99, 401, 201}));
+    EXPECT_TRUE(sameRegion(readShot(run, "table"), back, {435, 5, 565, 19}));
 }
 
 // The footer picture as it must stand: put at page (30, 5) on a black page.
@@ -145,14 +146,14 @@ TEST(ClosingScenario, TheFooterStandsAtThePageCorner) {
     };
     const std::vector<uint32_t> footer = expectedFooterScreen();
     for (const auto& c : cases) {
-        const GameRun run = runGame(c.script + closingShots(), Pointing::KeyboardOnly);
-        ASSERT_EQ(run.status, 0) << c.name << ": " << run.standardError;
+        const ProgramRun run = runGame(c.script + closingShots(), Pointing::KeyboardOnly);
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.errors;
         EXPECT_EQ(run.trace.back(), "end vntplay 0") << c.name;
 
         int footerShots = 0;
         Shot last;
-        for (int i = 0; i < 80 && run.hasShot("close" + std::to_string(i)); ++i) {
-            last = run.shot("close" + std::to_string(i));
+        for (int i = 0; i < 80 && hasShot(run, "close" + std::to_string(i)); ++i) {
+            last = readShot(run, "close" + std::to_string(i));
             if (last.rgb == footer) ++footerShots;
         }
         EXPECT_GE(footerShots, 5) << c.name << ": the footer was never shown alone at (30, 5)";
@@ -168,9 +169,9 @@ TEST(ClosingScenario, TheFooterStandsAtThePageCorner) {
             << c.name;
         EXPECT_EQ(checkTextCells(last, "see the README of your copy.", 6, 17, kLightGreen), "")
             << c.name;
-        EXPECT_EQ(last.countNot(0, 0, 639, 13, kBlack), 0) << c.name;
-        EXPECT_EQ(last.countNot(0, 28, 639, 41, kBlack), 0) << c.name;
-        EXPECT_EQ(last.countNot(0, 84, 639, 349, kBlack), 0) << c.name;
+        EXPECT_EQ(last.countNot(kBlack, 0, 0, 639, 13), 0) << c.name;
+        EXPECT_EQ(last.countNot(kBlack, 0, 28, 639, 41), 0) << c.name;
+        EXPECT_EQ(last.countNot(kBlack, 0, 84, 639, 349), 0) << c.name;
     }
 }
 

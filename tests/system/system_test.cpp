@@ -14,19 +14,19 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "platform/services.h"
-#include "tests/system/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vnt {
 namespace {
 
-using testing::SystemHost;
+using testing::FakeHost;
 
 constexpr double kTick = 65536.0 / 1193180.0;  // one clock tick in seconds
 
 int64_t tickAt(double timeOfDay) { return int64_t(std::floor(timeOfDay / kTick + 1e-9)); }
 
 struct SystemTest : ::testing::Test {
-    SystemHost host;
+    FakeHost host;
     std::unique_ptr<Display> display = std::make_unique<Display>();
     Display& d = *display;
     void SetUp() override { attachHost(d, host); }
@@ -53,7 +53,7 @@ struct TraceFile {
 };
 
 TEST_F(SystemTest, AttachHostShowsTheDisplaysScreen) {
-    EXPECT_EQ(host.attached, &d.state.screen);
+    EXPECT_EQ(host.screen, &d.state.screen);
     EXPECT_EQ(d.host, &host);
 }
 
@@ -64,11 +64,11 @@ TEST(AttachHost, AChildStartsWithItsParentsScreen) {
     parent->palette[0] = 16;
     parent->cursorRow = 9;
     parent->cursorColumn = 4;
-    SystemHost host;
+    FakeHost host;
     host.inherited = parent.get();
     auto child = std::make_unique<Display>();
     attachHost(*child, host);
-    EXPECT_EQ(host.attached, &child->state.screen);
+    EXPECT_EQ(host.screen, &child->state.screen);
     EXPECT_EQ(child->state.screen.page[7], 12);
     EXPECT_EQ(child->state.screen.palette[0], 16);
     EXPECT_EQ(child->state.mode, ScreenMode::Graphics);
@@ -81,7 +81,7 @@ TEST(AttachHost, AChildStartsWithItsParentsScreen) {
 }
 
 TEST_F(SystemTest, ReadKeyGivesOrdinaryAndExtendedKeys) {
-    host.queue = {'a', platform::kExtended + 77, 13};
+    host.keys = {'a', platform::kExtended + 77, 13};
     EXPECT_EQ(readKey(d), "a");
     EXPECT_EQ(readKey(d), std::string("\0\x4d", 2));  // right arrow: 0, then 77
     EXPECT_EQ(readKey(d), "\r");
@@ -95,7 +95,7 @@ TEST_F(SystemTest, WaitKeyWaitsAtAPromptAndTakesTheWholeExtendedKey) {
     EXPECT_EQ(waitKey(d), 0);
     EXPECT_GE(host.clock, 2.0);
     EXPECT_EQ(waitKey(d), 'q');
-    EXPECT_TRUE(host.queue.empty());
+    EXPECT_TRUE(host.keys.empty());
     ASSERT_FALSE(host.waits.empty());
     for (const auto& w : host.waits) {
         EXPECT_EQ(w.kind, platform::WaitKind::Prompt);
@@ -120,7 +120,7 @@ TEST_F(SystemTest, SleepEndsEarlyOnAKeyThatStaysQueued) {
 TEST_F(SystemTest, SleepCountsClockTicks) {
     const std::pair<uint32_t, int64_t> cases[] = {{1, 18}, {2, 36}, {5, 91}, {10, 182}, {60, 1092}};
     for (auto [seconds, ticks] : cases) {
-        SystemHost h;
+        FakeHost h;
         Display s;
         attachHost(s, h);
         // 0.97 of the tick at 12:00:00.05 has passed: a sleep of exactly n
@@ -229,7 +229,7 @@ TEST_F(SystemTest, RunProgramHandsTheScreenBothWaysAndKeepsTheRest) {
     setTextCursor(d, 7, 8);
     d.seed = 0x123456;
     bool sawOurScreen = false;
-    host.child = [&](platform::ScreenImage& screen) {
+    host.child = [&](const std::string&, platform::ScreenImage& screen) {
         sawOurScreen = screen.page[15 * kPageWidth + 15] == 9 && !screen.textMode;
         screen.textMode = true;
         screen.text[0] = uint16_t('Z' | 0x0A00);
@@ -253,7 +253,7 @@ TEST_F(SystemTest, RunProgramHandsTheScreenBothWaysAndKeepsTheRest) {
     EXPECT_EQ(d.state.textRow, 7);
     EXPECT_EQ(d.state.screen.cursorRow, 7);
     EXPECT_EQ(d.seed, 0x123456u);
-    EXPECT_EQ(host.attached, &d.state.screen);
+    EXPECT_EQ(host.screen, &d.state.screen);
 }
 
 TEST_F(SystemTest, RunProgramDropsTheSuffixInAnyCase) {
@@ -267,14 +267,14 @@ TEST_F(SystemTest, RunProgramDropsTheSuffixInAnyCase) {
 TEST_F(SystemTest, AProgramThatCannotStartLetsTheCallerGoOn) {
     setScreenMode(d, ScreenMode::Graphics);
     setPixel(d, 3, 3, 4);
-    host.child = [](platform::ScreenImage&) { return -1; };
+    host.child = [](const std::string&, platform::ScreenImage&) { return -1; };
     EXPECT_NO_THROW(runProgram(d, "missing.exe"));
     EXPECT_EQ(d.state.mode, ScreenMode::Graphics);
     EXPECT_EQ(d.state.screen.page[3 * kPageWidth + 3], 4);
 }
 
 TEST_F(SystemTest, AChildWhoseWindowWasClosedEndsTheCaller) {
-    host.child = [](platform::ScreenImage&) { return platform::kClosedStatus; };
+    host.child = [](const std::string&, platform::ScreenImage&) { return platform::kClosedStatus; };
     try {
         runProgram(d, "vnttour.exe");
         FAIL() << "the caller went on";

@@ -15,7 +15,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "platform/services.h"
-#include "tests/text/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vnt {
 namespace {
@@ -270,7 +270,7 @@ TEST_F(FontFileTest, EmptyOrAbsentFileShowsTheMissingScreenAndEnds) {
         EXPECT_THROW(checkFilePresent(d, "NOFONT.VEC"), platform::ProgramEnd);
         EXPECT_FALSE(fs::exists(dir / "NOFONT.VEC")) << "no empty file is left behind";
         EXPECT_EQ(host.beeps, 1);
-        EXPECT_TRUE(host.queue.empty() && host.arrivals.empty()) << "the key is taken";
+        EXPECT_TRUE(host.keys.empty() && host.arrivals.empty()) << "the key is taken";
         EXPECT_EQ(row(3), "");
         EXPECT_EQ(row(4), c.line1);
         EXPECT_EQ(row(5), c.line2);
@@ -327,13 +327,16 @@ TEST_F(FontFileTest, PressAnyKeyBoxAtTheTopRight) {
     for (int x = 525; x <= 540; x += 3) EXPECT_EQ(at(x, 4), 15) << x;
     EXPECT_EQ(at(526, 4), 1);
     EXPECT_EQ(at(543, 4), 1);
-    EXPECT_EQ(host.waits, 0) << "the box does not wait";
+    EXPECT_EQ(host.waits.size(), 0u) << "the box does not wait";
 }
 
 struct PauseTest : ::testing::Test {
     Display d;
     FakeHost host;
-    void SetUp() override { attachHost(d, host); }
+    void SetUp() override {
+        host.startTod = 0;  // midnight, on a tick
+        attachHost(d, host);
+    }
 };
 
 TEST_F(PauseTest, PausesEndOnTheFirstTickAtOrAfterTheirDuration) {
@@ -344,10 +347,11 @@ TEST_F(PauseTest, PausesEndOnTheFirstTickAtOrAfterTheirDuration) {
     };
     for (const Case c : {Case{5, 1}, Case{10, 2}, Case{-50, 10}, Case{200, 37}, Case{1, 1}}) {
         host.clock = 0;
-        host.waits = 0;
+        host.waits.clear();
         pauseTicks(d, c.n);
         EXPECT_NEAR(host.clock, c.ticks * kTick, 0.0015) << "n = " << c.n;
-        EXPECT_LE(host.waits, c.ticks + 1) << "n = " << c.n << ": a pause sleeps, it does not spin";
+        EXPECT_LE(host.waits.size(), static_cast<size_t>(c.ticks + 1))
+            << "n = " << c.n << ": a pause sleeps, it does not spin";
     }
 }
 
@@ -355,7 +359,7 @@ TEST_F(PauseTest, ZeroReturnsAtOnce) {
     host.keyAt(0, 'k');
     pauseTicks(d, 0);
     EXPECT_EQ(host.clock, 0.0);
-    EXPECT_EQ(host.waits, 0);
+    EXPECT_EQ(host.waits.size(), 0u);
     EXPECT_EQ(host.takeKey(), 'k');
 }
 
@@ -371,13 +375,13 @@ TEST_F(PauseTest, KeyEndsAPositivePauseAndIsTaken) {
     pauseTicks(d, 200);
     EXPECT_GE(host.clock, 1.0);
     EXPECT_LT(host.clock, 1.01);
-    EXPECT_TRUE(host.queue.empty() && host.arrivals.empty());
+    EXPECT_TRUE(host.keys.empty() && host.arrivals.empty());
 
     host.keyAt(host.clock, 'j');  // already waiting in the queue
     const double before = host.clock;
     pauseTicks(d, 200);
     EXPECT_LT(host.clock - before, 0.01);
-    EXPECT_TRUE(host.queue.empty());
+    EXPECT_TRUE(host.keys.empty());
 }
 
 TEST_F(PauseTest, PausesAcrossMidnightEndAfterTheirDuration) {

@@ -1,4 +1,4 @@
-// The tour run in the test process on a recording host: where the pointer
+// The tour run in the test process on the fake host: where the pointer
 // goes and when it is shown, the pauses of the glides and what a key does to
 // them, the pages it ends on, and the clean page it leaves for the game.
 #include <gtest/gtest.h>
@@ -9,15 +9,15 @@
 
 #include "display/surface.h"
 #include "platform/services.h"
-#include "recording_host.h"
 #include "table/table.h"
+#include "tests/support/fake_host.h"
 #include "tour/tour.h"
 
 namespace vnt {
 namespace {
 
-using testing::RecordingHost;
-using What = RecordingHost::What;
+using testing::FakeHost;
+using What = FakeHost::What;
 
 // The pause that follows a pointer position before the next one.
 enum class Gap { Long, Glide, None, Last };
@@ -43,10 +43,15 @@ std::vector<Step> expectedGlides() {
     return s;
 }
 
+// The player has a mouse and presses Space at every prompt.
 struct TourRun {
     std::unique_ptr<TourProgram> tour = std::make_unique<TourProgram>();
-    RecordingHost host;
+    FakeHost host;
     int status = -1;
+    TourRun() {
+        host.mouse = true;
+        host.promptKey = ' ';
+    }
 };
 
 void play(TourRun& run, int inputMode = 0) {
@@ -63,7 +68,7 @@ void play(TourRun& run, int inputMode = 0) {
 // them; `shortened` is the index of the one pause a key cut short, or -1.
 void expectGlides(const TourRun& run, int shortened) {
     const std::vector<Step> expected = expectedGlides();
-    const std::vector<RecordingHost::Event> got = run.host.only(What::Position);
+    const std::vector<FakeHost::Event> got = run.host.only(What::Position);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("position " + std::to_string(i));
@@ -99,7 +104,7 @@ TEST(TourPointer, GlidesVisitEveryStepPointWithAPauseAfterEach) {
 TEST(TourPointer, ShownOnlyDuringGlidesAndThePromptOfTheSpinBoxPage) {
     TourRun run;
     play(run);
-    const std::vector<RecordingHost::Event> prompts = run.host.only(What::Prompt);
+    const std::vector<FakeHost::Event> prompts = run.host.only(What::Prompt);
     ASSERT_EQ(prompts.size(), 8u);
     for (size_t i = 0; i < prompts.size(); ++i)
         EXPECT_EQ(prompts[i].pointerVisible, i == 4) << "prompt of page " << i + 1;
@@ -114,23 +119,23 @@ TEST(TourPointer, AKeyEndsOnePauseOnly) {
     struct Case {
         const char* name;
         // Whether to press a key at this event; `seen` counts earlier calls.
-        bool (*pressAt)(const RecordingHost&, const RecordingHost::Event&);
+        bool (*pressAt)(const FakeHost&, const FakeHost::Event&);
         int shortened;
     } cases[] = {
         {"during a glide of page 3",
-         [](const RecordingHost&, const RecordingHost::Event& e) {
+         [](const FakeHost&, const FakeHost::Event& e) {
              return e.what == What::Position && e.x == 376 && e.y == 130;
          },
          3},
         {"during the last glide of page 5",
-         [](const RecordingHost&, const RecordingHost::Event& e) {
+         [](const FakeHost&, const FakeHost::Event& e) {
              return e.what == What::Position && e.x == 210 + 23 * 9 && e.y == 86 + 4 * 9;
          },
          16 + 9},
         // The sleep before page 3's glide: the key stays queued and ends the
         // pause of 70 after the start point.
         {"during the sleep before a glide",
-         [](const RecordingHost& h, const RecordingHost::Event& e) {
+         [](const FakeHost& h, const FakeHost::Event& e) {
              return e.what == What::Pause && h.count(What::Prompt) == 2 && h.count(What::Show) == 0;
          },
          0},
@@ -139,7 +144,7 @@ TEST(TourPointer, AKeyEndsOnePauseOnly) {
         SCOPED_TRACE(c.name);
         TourRun run;
         bool pressed = false;
-        run.host.onEvent = [&](RecordingHost& h, const RecordingHost::Event& e) {
+        run.host.onEvent = [&](FakeHost& h, const FakeHost::Event& e) {
             if (!pressed && c.pressAt(h, e)) {
                 pressed = true;
                 h.keyNow('x');

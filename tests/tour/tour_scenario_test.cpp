@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "../chain/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace vnt {
 namespace {
 
-using runs::ProgramRun;
-using runs::readShot;
-using runs::rgbOf;
-using runs::Shot;
+using testing::ProgramRun;
+using testing::readShot;
+using testing::rgbOf;
+using testing::RunOptions;
+using testing::runProgram;
+using testing::Shot;
 
 struct Box {
     int x1, y1, x2, y2;
@@ -96,7 +98,7 @@ void expectChip(const Shot& shot, int x, int y) {
 }
 
 TEST(TourScenario, EveryPageShowsItsCaptionBoxesAndThePrompt) {
-    const ProgramRun run = runs::runProgram("vnttour", "tour-pages", pagesScript(8));
+    const ProgramRun run = runProgram("vnttour", pagesScript(8), RunOptions().named("tour-pages"));
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<Page> pages = {
         {"page 1, the layout", {{40, 40, 184, 238}}},
@@ -139,8 +141,8 @@ TEST(TourScenario, EveryPageShowsItsCaptionBoxesAndThePrompt) {
 // A key pressed during the last sleep of page 1 ends that sleep and is taken
 // as soon as the prompt is up: the next shot already shows page 2.
 TEST(TourScenario, AKeyDuringTheLastSleepEndsThePageAtItsPrompt) {
-    const ProgramRun run =
-        runs::runProgram("vnttour", "tour-early-key", "wait 1\nkey Space\n" + pagesScript(7));
+    const ProgramRun run = runProgram("vnttour", "wait 1\nkey Space\n" + pagesScript(7),
+                                      RunOptions().named("tour-early-key"));
     ASSERT_EQ(run.status, 0) << run.errors;
     const Shot shot = readShot(run, "page1");
     ASSERT_TRUE(shot.ok);
@@ -152,9 +154,9 @@ TEST(TourScenario, AKeyDuringTheLastSleepEndsThePageAtItsPrompt) {
 // tour shows the bet and stake prompts and the chip of bet 142 instead of
 // the pointer pages, and reminds of the key s on the kinds-of-bets page.
 TEST(TourScenario, TheKeyboardTourShowsTheKeyboardPages) {
-    const ProgramRun run =
-        runs::runProgram("vnttour", "tour-keyboard", pagesScript(6),
-                         {{"VANTOREL_INPUT_MODE", "2"}, {"VANTOREL_MOUSE", "0"}});
+    const ProgramRun run = runProgram(
+        "vnttour", pagesScript(6),
+        RunOptions().named("tour-keyboard").withMouse(false).with("VANTOREL_INPUT_MODE", "2"));
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<Box> kinds = kKindsOfBets;
     kinds.push_back({294, 144, 549, 156});

@@ -1,25 +1,25 @@
-// Headless runs of the game program for the screen tests: a script in, the
-// exit status, the trace and the shots out.
+// Headless runs of the game program for the screen tests, and checks on
+// their shots: the menu's highlight, bordered boxes, bitmap labels and the
+// text mode's cells.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "tests/support/program_run.h"
 
 namespace vnt::screens_testing {
+
+using testing::hasShot;
+using testing::ProgramRun;
+using testing::readShot;
+using testing::Shot;
+using testing::traceCount;
+using testing::tracePrefixCount;
 
 // RGB of the attributes under the default palette.
 constexpr uint32_t kBlack = 0x000000, kBlue = 0x0000AA, kGrey = 0xAAAAAA;
 constexpr uint32_t kLightGreen = 0x55FF55, kLightRed = 0xFF5555, kWhite = 0xFFFFFF;
-
-struct Shot {
-    bool loaded = false;
-    std::vector<uint32_t> rgb;  // 640 x 350, 0xRRGGBB
-    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * 640 + x]; }
-    // Pixels of one colour in the rectangle (inclusive).
-    int count(int x1, int y1, int x2, int y2, uint32_t colour) const;
-    int countNot(int x1, int y1, int x2, int y2, uint32_t colour) const;
-};
 
 struct Rect {
     int x1, y1, x2, y2;
@@ -27,21 +27,10 @@ struct Rect {
 
 bool sameRegion(const Shot& a, const Shot& b, Rect r);
 
-struct GameRun {
-    int status = -1;
-    std::vector<std::string> trace;
-    std::string directory;  // holds the shots
-    std::string standardError;
-    Shot shot(const std::string& name) const;
-    bool hasShot(const std::string& name) const;
-    int traceCount(const std::string& line) const;          // lines equal to it
-    int tracePrefixCount(const std::string& prefix) const;  // lines starting with it
-};
-
 enum class Pointing { Mouse, KeyboardOnly };
 
-// Runs vntplay headless from the build directory with the script.
-GameRun runGame(const std::string& script, Pointing pointing);
+// Runs vntplay headless with the script, its clock at 12:00:00.00.
+ProgramRun runGame(const std::string& script, Pointing pointing);
 
 // The item of the game menu that shows the highlight bar (-1: none shown,
 // -2: more than one).
