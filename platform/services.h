@@ -34,6 +34,10 @@ void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb);
 // Writes 640 x 350 pixels as an 8-bit RGB PNG. Returns false on failure.
 bool writePng(const std::string& path, const std::vector<uint32_t>& rgb);
 
+// VANTOREL_CLOCK's HH:MM:SS.hh (the hundredths may be left out) as seconds
+// since midnight; anything else stops the program with a report.
+double parseTimeOfDay(const std::string& text);
+
 // Appends one line to the file named by VANTOREL_TRACE, if set.
 void trace(std::string_view line);
 

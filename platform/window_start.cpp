@@ -36,15 +36,8 @@ int numberFromEnvironment(const char* name, int low, int high, int fallback) {
 // The time of day at which the program starts, in seconds since midnight:
 // VANTOREL_CLOCK (HH:MM:SS.hh) when set, else the local time.
 double timeOfDayAtStart() {
-    if (const char* clock = std::getenv("VANTOREL_CLOCK"); clock && *clock) {
-        unsigned h = 0, m = 0, s = 0, hh = 0;
-        char tail = 0;
-        if (std::sscanf(clock, "%2u:%2u:%2u.%2u%c", &h, &m, &s, &hh, &tail) != 4 || h > 23 ||
-            m > 59 || s > 59 || hh > 99)
-            throw ProgramError{"VANTOREL_CLOCK",
-                               "'" + std::string(clock) + "' is not a time of day HH:MM:SS.hh"};
-        return h * 3600.0 + m * 60.0 + s + hh / 100.0;
-    }
+    if (const char* clock = std::getenv("VANTOREL_CLOCK"); clock && *clock)
+        return parseTimeOfDay(clock);
     auto wall = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(wall);
     std::tm local{};

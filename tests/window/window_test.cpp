@@ -514,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadStart{"ScaleZero", "VANTOREL_SCALE", "0"},
                       BadStart{"ScaleWord", "VANTOREL_SCALE", "big"},
                       BadStart{"ClockOutOfRange", "VANTOREL_CLOCK", "24:00:00.00"},
-                      BadStart{"ClockWithoutHundredths", "VANTOREL_CLOCK", "12:00:00"}),
+                      BadStart{"ClockWithOneDigitHours", "VANTOREL_CLOCK", "1:00:00.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowHost, AMalformedHandOverFileStopsTheChildWithAReport) {
