@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ WindowHost::WindowHost() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw ProgramError{"opening the window", SDL_GetError()};
+    // Without a display SDL falls back to a window nobody can see, and the
+    // game would wait for ever; an invisible driver only when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        SDL_Quit();
+        throw ProgramError{"opening the window",
+                           "no display to open it on (set DISPLAY or WAYLAND_DISPLAY, or play "
+                           "headless with VANTOREL_HOST=headless)"};
+    }
 
     Placement placement = start.placement;
     if (placement.width == 0) sizeForDisplay(placement, start.scale, squarePixels_);
