@@ -51,9 +51,10 @@ void restoreTable(GameProgram& g) {
 }
 
 void runGuidedTour(GameProgram& g) {
-    // The tour plays the game's way of input: keyboard or pointer.
-    platform::setChildEnvironment("VANTOREL_INPUT_MODE",
-                                  g.inputMode == InputMode::KeyboardEntry ? "2" : "1");
+    // The tour plays the game's way of input: keyboard or pointer. Without a
+    // mouse the game is played from the keyboard even before the first bet.
+    const bool keyboard = g.inputMode == InputMode::KeyboardEntry || detectMouse(g.display) == 0;
+    platform::setChildEnvironment("VANTOREL_INPUT_MODE", keyboard ? "2" : "1");
     runProgram(g.display, "vnttour.exe");
 }
 

@@ -300,18 +300,23 @@ TEST(ClosingNotice, ResetViewportAndWindowMapsPagePixels) {
     EXPECT_EQ(f.d.state.vy2, 349);
 }
 
-// The tour learns the way of input through its environment; the game goes
-// on when it ends, or when it cannot be started, with the table restored.
+// The tour learns the way of input through its environment (without a
+// mouse the game is played from the keyboard even before its first bet); the
+// game goes on when it ends, or when it cannot be started, with the table
+// restored.
 TEST(GuidedTour, TheTourLearnsTheInputModeAndTheTableComesBack) {
     const struct {
         InputMode mode;
+        bool mouse;
         const char* expected;
         int status;
-    } cases[] = {{InputMode::KeyboardEntry, "2", 0},
-                 {InputMode::PointerMode, "1", 0},
-                 {InputMode::Unset, "1", -1}};
+    } cases[] = {{InputMode::KeyboardEntry, true, "2", 0},
+                 {InputMode::PointerMode, true, "1", 0},
+                 {InputMode::Unset, true, "1", -1},
+                 {InputMode::Unset, false, "2", 0}};
     for (const auto& c : cases) {
         Fixture f;
+        f.host.mouse = c.mouse;
         f.d.state.page1.fill(6);
         f.game->inputMode = c.mode;
         f.game->table.chipsLeft = 77;
