@@ -94,6 +94,30 @@ BENCHMARK_CAPTURE(present, fourByThreeScale2, "2", nullptr, true)->Unit(benchmar
 BENCHMARK_CAPTURE(present, squareScale2, "2", "square", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(present, unchanged, "2", nullptr, false)->Unit(benchmark::kMicrosecond);
 
+// One present after a one-cell change, as a field's blinking cursor makes
+// it: the "_" of an 8 x 14 cell printed and taken away again in turn.
+void presentOneCell(benchmark::State& state, const char* scale, const char* aspect) {
+    std::unique_ptr<Host> host = windowHost(state, scale, aspect);
+    if (!host) return;
+    auto screen = std::make_unique<ScreenImage>(graphicsScreen());
+    host->attachScreen(screen.get());
+    host->wait(0, WaitKind::Pause);
+    constexpr int kCellX = 69 * 8, kCellY = 18 * 14;   // where the bet field's cursor sits
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        for (int y = 11; y <= 12; ++y)
+            for (int x = 0; x < 8; ++x)
+                screen->page[(kCellY + y) * kPageWidth + kCellX + x] = on ? 15 : 0;
+        host->wait(0, WaitKind::Pause);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("one-cell change, " + videoDriver());
+}
+BENCHMARK_CAPTURE(presentOneCell, fourByThreeScale1, "1", nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(presentOneCell, fourByThreeScale2, "2", nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(presentOneCell, squareScale2, "2", "square")->Unit(benchmark::kMicrosecond);
+
 // The frame steps of an animation, paced to the display refresh: the rate
 // printed should be close to 70 per second, each step showing a new frame.
 void frameSteps(benchmark::State& state) {
