@@ -26,13 +26,14 @@ namespace {
 constexpr int kLongestWaitMs = 60 * 1000;  // an endless wait wakes once a minute
 constexpr size_t kKeyQueueLimit = 64;
 
-// Whether the renderer draws with an OpenGL that the CPU emulates (no
-// graphics processor, as on a virtual machine or a virtual X server).
-bool onSoftwareGl(SDL_Renderer* renderer) {
+// Whether the renderer draws on the CPU: SDL's software renderer, or an
+// OpenGL that the CPU emulates (no graphics processor, as on a virtual
+// machine or a virtual X server).
+bool drawsOnCpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
-        std::string(info.name).rfind("opengl", 0) != 0)
-        return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software") return true;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (!getString) return false;
@@ -107,20 +108,15 @@ void WindowHost::openWindow(const Placement& start) {
     windowed_ = start;
 
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ && onSoftwareGl(renderer_)) {
-        // Without a graphics processor, OpenGL is emulated on the CPU and
-        // costs more than drawing straight into the window.
-        SDL_DestroyRenderer(renderer_);
+    if (!renderer_ || drawsOnCpu(renderer_)) {
+        // Without a graphics processor, a renderer costs more than painting
+        // the window's own pixels, where a small change stays small.
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        useSurface_ = SDL_GetWindowSurface(window_) != nullptr;
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) throw ProgramError{"opening the window", SDL_GetError()};
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        targetsWork_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-
-    createPageTexture();
+    if (!useSurface_) openRenderer();
 
     if (start.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -132,6 +128,21 @@ void WindowHost::openWindow(const Placement& start) {
     // Show the screen we were handed (or black) at once, so that the window
     // never flashes empty.
     present(true);
+}
+
+// Frames drawn by a renderer from textures: the way with a graphics
+// processor, and the way out when the window's pixels cannot be had.
+void WindowHost::openRenderer() {
+    useSurface_ = false;
+    surface_ = nullptr;
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) throw ProgramError{"opening the window", SDL_GetError()};
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        targetsWork_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    createPageTexture();
+    pageRendered_ = false;
+    recompose_ = true;
 }
 
 void WindowHost::createPageTexture() {
@@ -175,6 +186,7 @@ bool WindowHost::handle(const SDL_Event& event) {
         }
         return false;
     case SDL_RENDER_DEVICE_RESET:   // every texture is gone
+        if (!renderer_) return false;
         dropTexture(pageTexture_);
         dropTexture(arrowTexture_);
         createPageTexture();

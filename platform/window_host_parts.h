@@ -7,7 +7,8 @@
 // The 640 x 350 page is shown at the 4:3 shape of the old monitor (each page
 // pixel one unit wide and 480/350 units tall), letter-boxed in a resizable
 // window. Every wait blocks on the event queue with a deadline; a frame is
-// presented only when the screen, the pointer or the text cursor changed.
+// presented only when the screen, the pointer or the text cursor changed,
+// and a small change repaints only the part of the window it touches.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -98,6 +100,49 @@ Placement placementFrom(const Handoff& handoff, Placement base);
 void putTimeOfDay(Handoff& handoff, double timeOfDay);
 
 // ---------------------------------------------------------------------------
+// Presenting a change
+
+// A rectangle of page pixels; empty when w or h is 0.
+struct PageArea {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const PageArea&) const = default;
+};
+constexpr PageArea kWholePage{0, 0, kPageWidth, kPageHeight};
+
+// The smallest rectangle of page pixels that holds every pixel in which two
+// screens of the same mode and palette look different: the page in
+// graphics mode, the cells (8 x 14 pixels each) in text mode. Empty when
+// they look alike.
+PageArea changedArea(const ScreenImage& before, const ScreenImage& after);
+
+// The 0xRRGGBB pixels of `area` of the shown screen, as renderScreen makes
+// them, written into rgb (kPagePixels long); the rest of rgb is left alone.
+void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const PageArea& area);
+
+// Sharp scaling along one axis, from page pixels to window pixels: blown up
+// by the whole factor that reaches the window's size, then brought down
+// with linear filtering. Window pixel i shows page pixel near[i] blended
+// with page pixel far[i] (the same one or the next), far's share being
+// weight[i] / 256. A window that is a whole multiple of the page gets
+// plain whole-factor pixels.
+struct AxisScale {
+    std::vector<int> near, far;
+    std::vector<uint32_t> weight;
+};
+AxisScale axisScale(int pagePixels, int windowPixels);
+
+// The window pixels [first, second) that page pixels [from, to) show in.
+std::pair<int, int> windowSpan(const AxisScale& scale, int from, int to);
+
+// The page, sharply scaled, for window pixels [x0, x1) x [y0, y1) counted
+// from the page's corner in the window: row y0 goes to out, each next row
+// `pitch` pixels on. rowA and rowB are scratch rows.
+void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const AxisScale& ys, int x0,
+               int y0, int x1, int y1, uint32_t* out, long pitch, std::vector<uint32_t>& rowA,
+               std::vector<uint32_t>& rowB);
+
+// ---------------------------------------------------------------------------
 // The host
 
 constexpr double kFrameSeconds = 1.0 / 70.0;  // the display refresh
@@ -148,11 +193,19 @@ private:
         bool pointer = false;
         int x = 0, y = 0;
         bool cursorOn = false;
+        int cursorRow = 0, cursorColumn = 0;  // while it is on
         bool operator==(const Overlay&) const = default;
+    };
+
+    // The page's place in the window and how its pixels fall there.
+    struct Scaling {
+        SDL_Rect dst{0, 0, 0, 0};
+        AxisScale x, y;
     };
 
     // window_host.cpp
     void openWindow(const Placement& placement);
+    void openRenderer();
     void createPageTexture();
     void poll();
     bool handle(const SDL_Event& event);  // true when it was input for the game
@@ -171,8 +224,16 @@ private:
     Overlay overlayNow();
     void present(bool force);
     void presentIfDue();
+    void rescale(const SDL_Rect& dst);
+    SDL_Rect windowArea(const PageArea& area) const;
+    void addMarks(std::vector<SDL_Rect>& rects, const Overlay& overlay) const;
+    SDL_Rect cursorMark(const Overlay& overlay) const;
+    SDL_Rect pointerMark(const Overlay& overlay) const;
+    bool presentInSurface(const PageArea& changed, const Overlay& overlay, bool whole);
+    void paintSurfaceArea(const SDL_Rect& area, const Overlay& overlay, uint32_t* out, long pitch);
+    void presentWithRenderer(const PageArea& changed, const Overlay& overlay);
     void drawOverlays(const ScreenImage& screen, const Overlay& overlay, const SDL_Rect& dst);
-    bool composePage(const SDL_Rect& dst);
+    bool composePage(const SDL_Rect& dst, PageArea area);
     static void dropTexture(SDL_Texture*& texture);
 
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
@@ -180,6 +241,14 @@ private:
     bool squarePixels_ = false;
 
     SDL_Window* window_ = nullptr;
+    // Without a graphics processor the page is scaled on the CPU straight
+    // into the window's own pixels, and only what changed is sent to the
+    // window system; otherwise the renderer draws each frame from textures.
+    bool useSurface_ = false;
+    SDL_Surface* surface_ = nullptr;  // the window's pixels as last painted
+    int surfaceW_ = 0, surfaceH_ = 0;
+    std::vector<uint32_t> staging_, rowA_, rowB_;
+    Scaling scaling_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* pageTexture_ = nullptr;
     SDL_Texture* sharpTexture_ = nullptr;  // the page blown up by whole factors

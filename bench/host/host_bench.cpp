@@ -74,8 +74,8 @@ std::string videoDriver() {
     return std::string("video ") + (driver ? driver : "default");
 }
 
-// One present of a changed screen: a wait whose deadline has passed
-// presents the attached screen and returns at once.
+// One present of a screen with one pixel changed (or none): a wait whose
+// deadline has passed presents the attached screen and returns at once.
 void present(benchmark::State& state, const char* scale, const char* aspect, bool change) {
     std::unique_ptr<Host> host = windowHost(state, scale, aspect);
     if (!host) return;
@@ -117,6 +117,23 @@ void presentOneCell(benchmark::State& state, const char* scale, const char* aspe
 BENCHMARK_CAPTURE(presentOneCell, fourByThreeScale1, "1", nullptr)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(presentOneCell, fourByThreeScale2, "2", nullptr)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(presentOneCell, squareScale2, "2", "square")->Unit(benchmark::kMicrosecond);
+
+// One present of a new palette, which repaints the whole window.
+void presentWhole(benchmark::State& state, const char* scale, const char* aspect) {
+    std::unique_ptr<Host> host = windowHost(state, scale, aspect);
+    if (!host) return;
+    auto screen = std::make_unique<ScreenImage>(graphicsScreen());
+    host->attachScreen(screen.get());
+    for (auto _ : state) {
+        screen->palette[1] ^= 8;
+        host->wait(0, WaitKind::Pause);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("whole window, " + videoDriver());
+}
+BENCHMARK_CAPTURE(presentWhole, fourByThreeScale1, "1", nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(presentWhole, fourByThreeScale2, "2", nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(presentWhole, squareScale2, "2", "square")->Unit(benchmark::kMicrosecond);
 
 // The frame steps of an animation, paced to the display refresh: the rate
 // printed should be close to 70 per second, each step showing a new frame.

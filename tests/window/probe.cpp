@@ -8,6 +8,11 @@
 //      time, in milliseconds                b  beep
 //   t  switch to text mode with a blinking cursor
 //   g  draw a light green square at (300, 50)-(399, 149)
+//   x  turn the 8 x 2 pixels at (196, 148)-(203, 149), across the light
+//      magenta square's lower right corner, white, or back again
+//   z  turn the last pixel (639, 349) white, or back again
+//   f  show another palette for a frame and then the usual one: the whole
+//      window is painted afresh; prints "repainted"
 //   r  run this program again as a child and print "child ended STATUS"
 //   q  end
 // Lines that say the screen is up ("ready", "drawn", ...) are printed after
@@ -38,6 +43,15 @@ void drawShapes(ScreenImage& s) {
     fill(s, 0, 0, kPageWidth - 1, kPageHeight - 1, 1);
     fill(s, 100, 50, 199, 149, 13);
     for (int a = 0; a < 16; ++a) fill(s, a * 40, 250, a * 40 + 39, 299, static_cast<uint8_t>(a));
+}
+
+// White where the shapes are, and the shapes again where white.
+void toggleWhite(ScreenImage& s, int x, int y) {
+    const bool inSquare = x >= 100 && x <= 199 && y >= 50 && y <= 149;
+    const bool inBar = y >= 250 && y <= 299;
+    const uint8_t shape = inSquare ? 13 : inBar ? static_cast<uint8_t>(x / 40) : 1;
+    uint8_t& pixel = s.page[y * kPageWidth + x];
+    pixel = pixel == 15 ? shape : 15;
 }
 
 void drawText(ScreenImage& s) {
@@ -109,6 +123,24 @@ int run() {
                 fill(*screen, 300, 50, 399, 149, 10);
                 host->frameStep();
                 say("drawn");
+                break;
+            case 'x':
+                for (int y = 148; y <= 149; ++y)
+                    for (int x = 196; x <= 203; ++x) toggleWhite(*screen, x, y);
+                host->frameStep();
+                say("drawn");
+                break;
+            case 'z':
+                toggleWhite(*screen, kPageWidth - 1, kPageHeight - 1);
+                host->frameStep();
+                say("drawn");
+                break;
+            case 'f':
+                screen->palette[0] = 0x3F;
+                host->frameStep();
+                screen->palette = kDefaultPalette;
+                host->frameStep();
+                say("repainted");
                 break;
             case 'r': {
                 const int status = host->runChild("vntwinprobe", *screen);

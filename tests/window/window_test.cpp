@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -255,6 +256,105 @@ TEST_F(WindowHost, TheTextCursorBlinks) {
     EXPECT_TRUE(seenOn);
     EXPECT_TRUE(seenOff);
 }
+
+// ---------------------------------------------------------------------------
+// A small change repaints only the part of the window it reaches; that part
+// must come out exactly as a whole repaint paints it.
+
+// How many pixels of `area` differ between two screenshots; the first
+// few are described in `where`.
+int differences(const Shot& a, const Shot& b, const Box& area, std::string& where) {
+    int count = 0;
+    for (int y = area.y0; y <= area.y1; ++y)
+        for (int x = area.x0; x <= area.x1; ++x)
+            if (a.at(x, y) != b.at(x, y) && count++ < 4) {
+                char text[80];
+                std::snprintf(text, sizeof text, " (%d, %d): %06X, not %06X", x - area.x0,
+                              y - area.y0, a.at(x, y), b.at(x, y));
+                where += text;
+            }
+    return count;
+}
+
+struct RepaintCase {
+    const char* name;
+    int windowWidth, windowHeight;   // 0: the window as it opens (640 x 480)
+    int pageWidth, pageHeight;
+};
+
+class SmallChange : public WindowHost, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(SmallChange, ShowsExactlyWhatAWholeRepaintShows) {
+    const RepaintCase& c = GetParam();
+    Probe probe;
+    start(probe);
+    command("xdotool windowmove " + std::to_string(window_) + " 0 0");   // all of it on the screen
+    if (c.windowWidth > 0)
+        command("xdotool windowsize " + std::to_string(window_) + " " +
+                std::to_string(c.windowWidth) + " " + std::to_string(c.windowHeight));
+    Shot shot = shotWhen([&](const Shot& s) {
+        return pageOn(s).width() == c.pageWidth && pageOn(s).height() == c.pageHeight;
+    });
+    const Box page = pageOn(shot);
+    ASSERT_EQ(page.width(), c.pageWidth);
+    ASSERT_EQ(page.height(), c.pageHeight);
+    const Geometry g = windowGeometry(window_);
+    const Box window{g.x, g.y, g.x + g.width - 1, g.y + g.height - 1};
+    auto screenX = [&](int px) { return page.x0 + static_cast<int>((px + 0.5) * page.width() / 640); };
+    auto screenY = [&](int py) { return page.y0 + static_cast<int>((py + 0.5) * page.height() / 350); };
+
+    // Each step changes a little: a few pixels across the square's corner,
+    // the page's last pixel, the pointer shown, moved and hidden.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    auto key = [&](const char* k, const char* answer) {
+        return [&probe, k, answer] {
+            send(k);
+            ASSERT_EQ(probe.nextLine(), "key " + std::to_string(static_cast<int>(k[0])));
+            ASSERT_EQ(probe.nextLine(), answer);
+        };
+    };
+    const Step steps[] = {
+        {"pixels across the square's corner", key("x", "drawn")},
+        {"the last pixel", key("z", "drawn")},
+        {"the corner's pixels back", key("x", "drawn")},
+        {"the pointer shown", key("p", "pointer shown")},
+        {"the pointer moved",
+         [&] {
+             command("xdotool mousemove " + std::to_string(screenX(193)) + " " +
+                     std::to_string(screenY(141)));
+             send("m");   // answered after the move has been shown
+             ASSERT_EQ(probe.nextLine(), "key 109");
+             ASSERT_EQ(probe.nextLine().rfind("mouse 193 141 ", 0), 0u);
+         }},
+        {"the pointer hidden", key("h", "pointer hidden")},
+    };
+    Shot whole = screenshot();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        if (HasFatalFailure()) return;
+        const Shot changed = screenshot();
+        std::string where;
+        EXPECT_GT(differences(changed, whole, window, where), 0) << "the step changed nothing";
+        send("f");
+        ASSERT_EQ(probe.nextLine(), "key 102");
+        ASSERT_EQ(probe.nextLine(), "repainted");
+        whole = screenshot();
+        where.clear();
+        EXPECT_EQ(differences(changed, whole, window, where), 0)
+            << "window pixels, changed then repainted whole:" << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, SmallChange,
+    ::testing::Values(RepaintCase{"AsOpened", 0, 0, 640, 480},
+                      RepaintCase{"BlendedBothWays", 1000, 800, 1000, 750},
+                      RepaintCase{"NarrowerWithBars", 700, 500, 667, 500}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Keys and mouse
