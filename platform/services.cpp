@@ -28,27 +28,30 @@ uint32_t rgbOfDisplayColour(int displayColour) {
     return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
 }
 
-void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb) {
+void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const PageArea& area) {
     rgb.resize(kPagePixels);
     std::array<uint32_t, 16> colours{};
     for (int a = 0; a < 16; ++a) colours[a] = rgbOfDisplayColour(screen.palette[a] & 63);
-
-    if (!screen.textMode) {
-        for (int i = 0; i < kPagePixels; ++i) rgb[i] = colours[screen.page[i] & 15];
-        return;
-    }
-    for (int row = 0; row < kTextRows; ++row) {
-        for (int column = 0; column < kTextColumns; ++column) {
-            const uint16_t cell = screen.text[row * kTextColumns + column];
-            const uint8_t* glyph = kGlyphs14[cell & 0xFF];
-            const uint32_t fg = colours[(cell >> 8) & 15];
-            const uint32_t bg = colours[(cell >> 12) & 15];
-            for (int y = 0; y < kCellHeight; ++y) {
-                uint32_t* out = &rgb[(row * kCellHeight + y) * kPageWidth + column * kCellWidth];
-                for (int x = 0; x < kCellWidth; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? fg : bg;
-            }
+    const int x1 = std::min(area.x + area.w, kPageWidth), y1 = std::min(area.y + area.h, kPageHeight);
+    const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* out = &rgb[static_cast<size_t>(y) * kPageWidth];
+        if (!screen.textMode) {
+            const uint8_t* in = &screen.page[static_cast<size_t>(y) * kPageWidth];
+            for (int x = x0; x < x1; ++x) out[x] = colours[in[x] & 15];
+            continue;
+        }
+        const uint16_t* cells = &screen.text[static_cast<size_t>(y / kCellHeight) * kTextColumns];
+        for (int x = x0; x < x1; ++x) {
+            const uint16_t cell = cells[x / kCellWidth];
+            const bool ink = kGlyphs14[cell & 0xFF][y % kCellHeight] & (0x80 >> (x % kCellWidth));
+            out[x] = colours[(cell >> (ink ? 8 : 12)) & 15];
         }
     }
+}
+
+void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb) {
+    renderPageArea(screen, rgb, kWholePage);
 }
 
 bool writePng(const std::string& path, const std::vector<uint32_t>& rgb) {

@@ -31,6 +31,18 @@ uint32_t rgbOfDisplayColour(int displayColour);
 // the palette, or the text cells drawn with the 8 x 14 shapes.
 void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb);
 
+// A rectangle of page pixels.
+struct PageArea {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const PageArea&) const = default;
+};
+constexpr PageArea kWholePage{0, 0, kPageWidth, kPageHeight};
+
+// renderScreen for the pixels of one rectangle only; the rest of `rgb`
+// (sized to the whole page) is left as it was.
+void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const PageArea& area);
+
 // Writes 640 x 350 pixels as an 8-bit RGB PNG. Returns false on failure.
 bool writePng(const std::string& path, const std::vector<uint32_t>& rgb);
 

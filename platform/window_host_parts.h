@@ -103,22 +103,12 @@ void putTimeOfDay(Handoff& handoff, double timeOfDay);
 // Presenting a change
 
 // A rectangle of page pixels; empty when w or h is 0.
-struct PageArea {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    bool operator==(const PageArea&) const = default;
-};
-constexpr PageArea kWholePage{0, 0, kPageWidth, kPageHeight};
 
 // The smallest rectangle of page pixels that holds every pixel in which two
 // screens of the same mode and palette look different: the page in
 // graphics mode, the cells (8 x 14 pixels each) in text mode. Empty when
 // they look alike.
 PageArea changedArea(const ScreenImage& before, const ScreenImage& after);
-
-// The 0xRRGGBB pixels of `area` of the shown screen, as renderScreen makes
-// them, written into rgb (kPagePixels long); the rest of rgb is left alone.
-void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const PageArea& area);
 
 // Sharp scaling along one axis, from page pixels to window pixels: blown up
 // by the whole factor that reaches the window's size, then brought down

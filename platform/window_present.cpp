@@ -116,28 +116,6 @@ PageArea changedArea(const ScreenImage& before, const ScreenImage& after) {
     return differing(before.page, after.page, kPageWidth, kPageHeight, 1, 1);
 }
 
-void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const PageArea& area) {
-    rgb.resize(kPagePixels);
-    std::array<uint32_t, 16> colours{};
-    for (int a = 0; a < 16; ++a) colours[a] = rgbOfDisplayColour(screen.palette[a] & 63);
-    const int x1 = std::min(area.x + area.w, kPageWidth), y1 = std::min(area.y + area.h, kPageHeight);
-    const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* out = &rgb[static_cast<size_t>(y) * kPageWidth];
-        if (!screen.textMode) {
-            const uint8_t* in = &screen.page[static_cast<size_t>(y) * kPageWidth];
-            for (int x = x0; x < x1; ++x) out[x] = colours[in[x] & 15];
-            continue;
-        }
-        const uint16_t* cells = &screen.text[static_cast<size_t>(y / kCellHeight) * kTextColumns];
-        for (int x = x0; x < x1; ++x) {
-            const uint16_t cell = cells[x / kCellWidth];
-            const bool ink = kGlyphs14[cell & 0xFF][y % kCellHeight] & (0x80 >> (x % kCellWidth));
-            out[x] = colours[(cell >> (ink ? 8 : 12)) & 15];
-        }
-    }
-}
-
 AxisScale axisScale(int pagePixels, int windowPixels) {
     AxisScale s;
     const int factor = std::max(1, (windowPixels + pagePixels - 1) / pagePixels);
