@@ -1,10 +1,11 @@
 // Colours, rendering of the shown screen, PNG files, the trace, data-file
 // lookup and the program entry, shared by both hosts.
-#include <cctype>
 #include "platform/services.h"
 
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
