@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected_digits.h"
 #include "game/rules.h"
 #include "game/spin.h"
 #include "platform/services.h"
@@ -81,18 +82,6 @@ inline void expectChipAt(const Shot& s, int x, int y) {
 // The outcome's dot digits, their frame and the marker on the layout, as a
 // spin leaves them.
 inline void expectOutcomeShown(const Shot& s, int outcome) {
-    static constexpr const char* kBig[10][7] = {
-        {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},
-        {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."},
-        {".###.", "#...#", "....#", ".###.", "#....", "#....", "#####"},
-        {".###.", "#...#", "....#", ".###.", "....#", "#...#", ".###."},
-        {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},
-        {"#####", "#....", "#....", "####.", "....#", "#...#", ".###."},
-        {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."},
-        {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},
-        {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."},
-        {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."},
-    };
     int ink = 14;
     if (colourOf(outcome) == "GREEN")
         ink = 10;
@@ -110,7 +99,7 @@ inline void expectOutcomeShown(const Shot& s, int outcome) {
             for (int col = 0; col < 5; ++col) {
                 int dx = 9 * col;
                 if (digit == 0 && col == 4 && row >= 1 && row <= 5) dx = 35;
-                const bool set = kBig[digit][row][col] == '#';
+                const bool set = expected::kBigDigits[digit][row][col] == '#';
                 EXPECT_EQ(s.at(x + dx + 3, 70 + 7 * row), rgbOf(set ? ink : 0))
                     << "outcome " << outcome << " digit " << digit << " at " << x << " col "
                     << col << " row " << row;

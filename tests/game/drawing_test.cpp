@@ -14,6 +14,7 @@
 #include "game/statuspanel.h"
 #include "platform/services.h"
 #include "table/table.h"
+#include "tests/game/expected_digits.h"
 
 namespace vnt {
 namespace {
@@ -199,18 +200,6 @@ TEST(ChipMarker, SuppressedLabelOnceThenBack) {
 
 // ---- The spin's number display ----
 
-constexpr const char* kBig[10][7] = {
-    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},
-    {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."},
-    {".###.", "#...#", "....#", ".###.", "#....", "#....", "#####"},
-    {".###.", "#...#", "....#", ".###.", "....#", "#...#", ".###."},
-    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},
-    {"#####", "#....", "#....", "####.", "....#", "#...#", ".###."},
-    {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."},
-    {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},
-    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."},
-    {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."},
-};
 
 // A big dot is rings of radius 1 and 3; the outer ring's right point shows it.
 void expectBigDigit(const GameProgram& g, int digit, int x, int colour) {
@@ -218,7 +207,7 @@ void expectBigDigit(const GameProgram& g, int digit, int x, int colour) {
         for (int col = 0; col < 5; ++col) {
             int dx = 9 * col;
             if (digit == 0 && col == 4 && row >= 1 && row <= 5) dx = 35;
-            const bool set = kBig[digit][row][col] == '#';
+            const bool set = expected::kBigDigits[digit][row][col] == '#';
             EXPECT_EQ(px(g, x + dx + 3, 70 + 7 * row), set ? colour : 0)
                 << "digit " << digit << " at " << x << " column " << col << " row " << row;
         }
