@@ -90,6 +90,11 @@ public:
 
     virtual void beep() = 0;
 
+    // The program stops with this report (it is on standard error already):
+    // a host with a window shows it to the player and returns once it has
+    // been read.
+    virtual void showError(const std::string& /*message*/) {}
+
     // Starts the program file `program` (a bare name such as "vnttour") that
     // lies beside the running program, without a shell, hands it `screen`
     // and waits for it; on return `screen` holds the child's last screen.

@@ -98,7 +98,12 @@ std::string findDataFile(const std::string& name) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::is_regular_file(name, error)) return name;
-    for (const fs::path& dir : {fs::path(VANTOREL_DATADIR), fs::path(programDirectory())}) {
+    // The data directory of the prefix the game was configured for, then the
+    // one of the prefix it was moved to, then the program's own directory
+    // (the build tree).
+    const fs::path programs(programDirectory());
+    for (const fs::path& dir :
+         {fs::path(VANTOREL_DATADIR), programs / VANTOREL_DATADIR_FROM_BINDIR, programs}) {
         const fs::path candidate = dir / name;
         if (fs::is_regular_file(candidate, error)) return candidate.string();
     }
@@ -108,18 +113,25 @@ std::string findDataFile(const std::string& name) {
 int programMain(const std::string& name, const std::function<void(Host&)>& body) {
     trace("start " + name);
     int status = 0;
+    std::unique_ptr<Host> host;
+    // The report goes to standard error, and to the player too when the
+    // host has a window to show it in.
+    auto report = [&](const std::string& message) {
+        std::cerr << name << ": " << message << std::endl;
+        if (host) host->showError(name + ": " + message);
+        status = 2;
+    };
     try {
-        const std::unique_ptr<Host> host = makeHost(name);
+        host = makeHost(name);
         body(*host);
     } catch (const ProgramEnd& end) {
         status = end.status;
     } catch (const ProgramError& error) {
-        std::cerr << name << ": " << error.operation << ": " << error.detail << std::endl;
-        status = 2;
+        report(error.operation + ": " + error.detail);
     } catch (const std::exception& error) {
-        std::cerr << name << ": internal error: " << error.what() << std::endl;
-        status = 2;
+        report(std::string("internal error: ") + error.what());
     }
+    host.reset();
     trace("end " + name + " " + std::to_string(status));
     return status;
 }

@@ -54,7 +54,9 @@ double parseTimeOfDay(const std::string& text);
 void trace(std::string_view line);
 
 // Where a data file is: the current directory, then the installed data
-// directory, then beside the program file. Returns the name unchanged when
+// directory, then the data directory beside the program's own (bin/ ->
+// ../share/vantorel, wherever the install was put), then beside the program
+// file. Returns the name unchanged when
 // it is nowhere, so that opening it fails in the usual way.
 std::string findDataFile(const std::string& name);
 

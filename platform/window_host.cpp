@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,38 @@ WindowHost::WindowHost() {
     Placement placement = start.placement;
     if (placement.width == 0) sizeForDisplay(placement, start.scale, squarePixels_);
     openWindow(placement);
+}
+
+void WindowHost::showError(const std::string& message) {
+    // On a text screen of the game's own, in the adapter's shapes: the window
+    // shows why the game stops instead of vanishing, and no desktop font or
+    // dialog service is needed. A key, a click or closing the window ends it.
+    static ScreenImage notice;
+    notice = ScreenImage{};
+    notice.palette = kDefaultPalette;
+    auto put = [](int row, int column, const std::string& text, int attribute) {
+        for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= kTextColumns; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            notice.text[(row - 1) * kTextColumns + column - 1 + i] =
+                static_cast<uint16_t>((c < 32 || c > 126 ? '?' : c) | attribute << 8);
+        }
+    };
+    for (uint16_t& cell : notice.text) cell = ' ' | 0x07 << 8;
+    for (int column = 1; column <= kTextColumns; ++column) put(2, column, " ", 0x4F);
+    put(2, 3, "Vantorel cannot go on", 0x4F);
+    const int width = kTextColumns - 4;
+    int row = 4;
+    for (size_t at = 0; at < message.size() && row <= kTextRows - 3; at += width, ++row)
+        put(row, 3, message.substr(at, width), 0x0F);
+    put(row + 1, 3, "Press a key to close.", 0x07);
+    attachScreen(&notice);
+    keys_.clear();
+    try {
+        while (keys_.empty() && (buttons_ & 1) == 0)
+            wait(std::numeric_limits<double>::infinity(), WaitKind::Prompt);
+    } catch (const ProgramEnd&) {
+        // The window was closed: the report has been seen.
+    }
 }
 
 WindowHost::~WindowHost() {

@@ -176,6 +176,7 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
     void beep() override { soundBeep(speaker_); }
+    void showError(const std::string& message) override;
     int runChild(const std::string& program, ScreenImage& screen) override;
 
 private:

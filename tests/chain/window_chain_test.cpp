@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "../window/needs_x.h"
 #include "../window/xsession.h"
 
 namespace wintest {
@@ -35,6 +36,7 @@ int countOf(const Shot& shot, uint32_t rgb) {
 }
 
 TEST(LauncherWindow, TheLauncherReachesTheGamesTableInAWindow) {
+    VNT_NEEDS_X_SESSION();
     XServer server;
     ASSERT_TRUE(server.running()) << server.error();
     const std::string trace = std::string(VNT_TEST_RUNS) + "/window-trace.txt";

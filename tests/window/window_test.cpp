@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "needs_x.h"
 #include "xsession.h"
 
 namespace wintest {
@@ -92,7 +93,10 @@ void focus(unsigned long id) {
 
 class WindowHost : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server_.running()) << server_.error(); }
+    void SetUp() override {
+        VNT_NEEDS_X_SESSION();
+        ASSERT_TRUE(server_.running()) << server_.error();
+    }
 
     // Starts the probe, waits for its first frame and gives it the keyboard.
     void start(Probe& probe) {

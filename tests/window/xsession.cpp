@@ -68,6 +68,19 @@ bool windowManagerRuns() {
 
 }  // namespace
 
+std::string missingTools() {
+    std::string missing;
+    for (const char* tool : {"Xvfb", "xdotool", "evilwm"})
+        if (command(std::string("command -v ") + tool + " 2>/dev/null").empty())
+            missing += std::string(missing.empty() ? "" : ", ") + tool;
+    return missing;
+}
+
+bool everyTestRequired() {
+    const char* all = std::getenv("VANTOREL_REQUIRE_ALL");
+    return all != nullptr && std::string(all) == "1";
+}
+
 XServer::XServer() {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -75,8 +88,9 @@ XServer::XServer() {
         return;
     }
     const std::string fd = std::to_string(fds[1]);
+    // Only the server's built-in fonts: the tests need no font package.
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
+                          "-nolisten", "tcp", "-noreset", "-fp", "built-ins", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -111,7 +125,9 @@ XServer::XServer() {
 }
 
 bool XServer::startWindowManager() {
-    const char* argv[] = {"evilwm", nullptr};
+    // "fixed" is one of the X server's built-in fonts; the window manager's
+    // default font comes only with the optional font packages.
+    const char* argv[] = {"evilwm", "--fn", "fixed", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -137,7 +153,7 @@ XServer::~XServer() {
     unsetenv("DISPLAY");
 }
 
-Probe::Probe(const std::map<std::string, std::string>& extra) {
+Probe::Probe(const std::map<std::string, std::string>& extra, const std::string& programFile) {
     int fds[2];
     if (pipe(fds) != 0) return;
     std::map<std::string, std::string> env;
@@ -165,7 +181,7 @@ Probe::Probe(const std::map<std::string, std::string>& extra) {
     }
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string program = PROBE_PROGRAM;
+    std::string program = programFile;
     char* argv[] = {program.data(), nullptr};
     if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);

@@ -11,6 +11,14 @@
 
 namespace wintest {
 
+// The tools of an X session that are not installed ("" when all are):
+// Xvfb, xdotool and the window manager evilwm.
+std::string missingTools();
+
+// True when the test run asks for every test (VANTOREL_REQUIRE_ALL=1, as
+// ./check sets it): a missing tool is then a failure, not a reason to skip.
+bool everyTestRequired();
+
 // An Xvfb of its own (1280 x 1024 x 24, a free display number picked by the
 // server itself); DISPLAY points at it while it runs. Full screen needs a
 // window manager (evilwm) on it; the other tests run without one, so that
@@ -36,7 +44,9 @@ private:
 // The probe program with its standard output on a pipe.
 class Probe {
 public:
-    explicit Probe(const std::map<std::string, std::string>& environment = {});
+    // The probe program of the test, or another program file.
+    explicit Probe(const std::map<std::string, std::string>& environment = {},
+                   const std::string& program = PROBE_PROGRAM);
     ~Probe();
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;

@@ -183,12 +183,4 @@ void focusWindow(const GameWindow& w) {
 
 void typeKey(const std::string& keysym) { command("xdotool key " + keysym); }
 
-std::string missingTools() {
-    std::string missing;
-    for (const char* tool : {"Xvfb", "xdotool"})
-        if (command(std::string("command -v ") + tool + " 2>/dev/null").empty())
-            missing += std::string(missing.empty() ? "" : ", ") + tool;
-    return missing;
-}
-
 }  // namespace wintest

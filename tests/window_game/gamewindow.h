@@ -99,8 +99,4 @@ void releaseLeft();
 void focusWindow(const GameWindow& w);
 void typeKey(const std::string& keysym);
 
-// Whether the tools the tests need are installed; "" when they are, else
-// what is missing.
-std::string missingTools();
-
 }  // namespace wintest

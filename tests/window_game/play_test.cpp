@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../window/needs_x.h"
 #include "gamewindow.h"
 
 namespace wintest {
@@ -34,8 +36,7 @@ const std::vector<std::pair<int, int>> kPlayAgain = {{500, 5}, {500, 19}, {435, 
 const std::vector<std::pair<int, int>> kExitBox = {{224, 150}, {401, 150}, {300, 99}, {300, 201}};
 
 TEST(GameWindow, ABetAndASpinPlayedWithThePointerAndTheKeys) {
-    const std::string missing = missingTools();
-    ASSERT_TRUE(missing.empty()) << "not installed: " << missing;
+    VNT_NEEDS_X_SESSION();
     XServer server;
     ASSERT_TRUE(server.running()) << server.error();
     const std::string trace = std::string(VNT_TEST_RUNS) + "/play-trace.txt";
@@ -141,8 +142,7 @@ TEST(GameWindow, ABetAndASpinPlayedWithThePointerAndTheKeys) {
 // is still down, and a menu opened at once would take the same click as the
 // choice of its first item ("Information").
 TEST(GameWindow, AClickOnTheMenuBoxLeavesTheMenuOpen) {
-    const std::string missing = missingTools();
-    ASSERT_TRUE(missing.empty()) << "not installed: " << missing;
+    VNT_NEEDS_X_SESSION();
     XServer server;
     ASSERT_TRUE(server.running()) << server.error();
     const std::string trace = std::string(VNT_TEST_RUNS) + "/menu-trace.txt";
@@ -171,6 +171,43 @@ TEST(GameWindow, AClickOnTheMenuBoxLeavesTheMenuOpen) {
 
     requestClose(window.id);
     EXPECT_EQ(game.exitStatus(30), 4);
+}
+
+// A data file that is missing stops the game with its reason in a message
+// box over the window as well as on standard error, and a non-zero status.
+TEST(GameWindow, AMissingDataFileIsShownInAMessageBox) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    // The program alone in a folder of its own, with the stroke font but
+    // without the table's pictures.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(VNT_TEST_RUNS) / "no-pictures" / "bin";
+    fs::remove_all(folder.parent_path());
+    fs::create_directories(folder);
+    fs::copy_file(PROBE_PROGRAM, folder / "vntplay");
+    fs::copy_file(fs::path(PROBE_PROGRAM).parent_path() / "ASCII.VEC", folder / "ASCII.VEC");
+    const fs::path here = fs::current_path();
+    fs::current_path(folder);
+    Probe game({}, (folder / "vntplay").string());
+    fs::current_path(here);
+    ASSERT_GT(game.pid(), 0) << "vntplay did not start";
+
+    // The window shows the report on a text screen under a red heading
+    // (white on red across row 2), the report in white from row 4, and waits
+    // for a key.
+    GameWindow window;
+    ASSERT_TRUE(waitUntil([&] { return findGameWindow(window); }, 60))
+        << "no window; stderr: " << game.errors();
+    ScreenReader screen;
+    ASSERT_TRUE(waitUntil([&] { return screen.count(window, 0, 14, 7, 27, 4) == 8 * 14; }, 30))
+        << "no red heading in the window";
+    EXPECT_GT(screen.count(window, 16, 42, 400, 55, 15), 40) << "no white text of the report";
+    EXPECT_EQ(game.exitStatus(0.5), -1) << "the game ended before the report was read";
+    focusWindow(window);
+    typeKey("Return");
+    EXPECT_EQ(game.exitStatus(30), 2);
+    EXPECT_NE(game.errors().find("vntm.bax"), std::string::npos) << game.errors();
 }
 
 }  // namespace
