@@ -234,4 +234,13 @@ Options optionsFromValues(const std::map<std::string, std::string>& values) {
     return options;
 }
 
+Options mergedOptions(const Options& own, const Options& handed) {
+    Options out = own;
+    if (!out.fullScreen) out.fullScreen = handed.fullScreen;
+    if (!out.scale) out.scale = handed.scale;
+    if (!out.aspect) out.aspect = handed.aspect;
+    if (!out.mute) out.mute = handed.mute;
+    return out;
+}
+
 }  // namespace vnt::platform

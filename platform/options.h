@@ -71,4 +71,8 @@ void setCommandLineOptions(const Options& options);
 void addOptionValues(const Options& options, std::map<std::string, std::string>& values);
 Options optionsFromValues(const std::map<std::string, std::string>& values);
 
+// A child's options: its own command line where it gave one, else what its
+// parent handed over.
+Options mergedOptions(const Options& own, const Options& handed);
+
 }  // namespace vnt::platform

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,18 @@ TEST(Options, TheHandOverCarriesOnlyWhatWasGiven) {
                                            {"options.aspect", "16:9"},
                                            {"options.mute", ""}});
     EXPECT_FALSE(bad.fullScreen || bad.scale || bad.aspect || bad.mute);
+}
+
+TEST(Options, AChildsOwnOptionsBeatTheHandedOnes) {
+    const Options handed = parse({"--fullscreen", "--scale", "3", "--mute"});
+    const Options own = parse({"--window", "--aspect", "square"});
+    const Options merged = mergedOptions(own, handed);
+    EXPECT_EQ(merged.fullScreen, false);
+    EXPECT_EQ(merged.scale, 3);
+    EXPECT_EQ(merged.aspect, Aspect::Square);
+    EXPECT_EQ(merged.mute, true);
+    const Options none = mergedOptions(parse({}), parse({}));
+    EXPECT_FALSE(none.fullScreen || none.scale || none.aspect || none.mute);
 }
 
 }  // namespace

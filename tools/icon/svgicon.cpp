@@ -239,7 +239,8 @@ bool readPaint(const Element& e, Shape& shape, std::string& error) {
         return false;
     }
     shape.roundCaps = cap == "round";
-    for (const auto& [key, value] : e.attributes) {
+    for (const auto& entry : e.attributes) {
+        const std::string& key = entry.first;
         static const char* known[] = {"fill", "stroke", "stroke-width", "stroke-linecap", "d",
                                       "cx", "cy", "r", "x", "y", "width", "height", "rx"};
         if (std::find_if(std::begin(known), std::end(known),
