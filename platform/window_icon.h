@@ -5,8 +5,10 @@
 //
 // For SDL: SDL_CreateRGBSurfaceWithFormatFrom(kWindowIconRgba, kWindowIconSide,
 // kWindowIconSide, 32, kWindowIconSide * 4, SDL_PIXELFORMAT_RGBA32), then
-// SDL_SetWindowIcon (which sets _NET_WM_ICON); and SDL_HINT_VIDEO_X11_WMCLASS
-// = kWindowClass before the window is made.
+// SDL_SetWindowIcon (which sets _NET_WM_ICON). The class: the variables
+// SDL_VIDEO_X11_WMCLASS (WM_CLASS) and SDL_VIDEO_WAYLAND_WMCLASS (the Wayland
+// app id, which names the desktop entry) set to kWindowClass before SDL
+// makes the window; SDL 2.26 reads them from the environment.
 #pragma once
 
 namespace vnt::platform {
