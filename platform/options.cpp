@@ -163,13 +163,13 @@ std::string helpText(std::string_view program) {
            "  --scale N            start with the window N times the page (1 to " +
            std::to_string(kMaxOptionScale) +
            ")\n"
-           "  --aspect 4:3|square  show the screen's 4:3 shape (the default) or square pixels\n"
+           "  --aspect 4:3|square  the screen's 4:3 shape (the default), or square pixels\n"
            "  --mute               no beep\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
-           "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE and\n"
-           "VANTOREL_ASPECT, and both beat the settings file for this run only:\n"
+           "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE\n"
+           "and VANTOREL_ASPECT, and both beat the settings file for this run only:\n"
            "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
            "Alt+Enter or F11 toggles full screen. The keys of the game: see " + p + "(6).\n";

@@ -24,6 +24,7 @@ for p in vntstart vntplay vnttour; do
   head -n 1 "$work/out" | grep -q -x "Usage: $p \[OPTION\]\.\.\." || fail "$p --help: $(head -n 1 "$work/out")"
   grep -q -e '--aspect 4:3|square' "$work/out" || fail "$p --help lists no --aspect"
   [ -s "$work/err" ] && fail "$p --help wrote on standard error"
+  awk 'length($0) > 79 { exit 1 }' "$work/out" || fail "$p --help has lines wider than 79 columns"
   run $p 0 --version
   head -n 1 "$work/out" | grep -q "^$p (Vantorel) [0-9]" || fail "$p --version: $(head -n 1 "$work/out")"
   run $p 0 --vers
