@@ -6,10 +6,15 @@
 #include "game/betting.h"
 #include "game/game.h"
 #include "game/screens.h"
+#include "platform/options.h"
 #include "platform/services.h"
 #include "table/table.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // --help, --version and a wrong command line end here; the options
+    // themselves are kept for the host (commandLineOptions()).
+    if (const int status = vnt::platform::handleCommandLine("vntplay", argc, argv); status >= 0)
+        return status;
     return vnt::platform::programMain("vntplay", [](vnt::platform::Host& host) {
         // The state is large (two pages); it lives on the heap for the run.
         auto game = std::make_unique<vnt::GameProgram>();

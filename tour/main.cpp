@@ -7,10 +7,15 @@
 #include <memory>
 
 #include "display/display.h"
+#include "platform/options.h"
 #include "platform/services.h"
 #include "tour/tour.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // --help, --version and a wrong command line end here; the options
+    // themselves are kept for the host (commandLineOptions()).
+    if (const int status = vnt::platform::handleCommandLine("vnttour", argc, argv); status >= 0)
+        return status;
     return vnt::platform::programMain("vnttour", [](vnt::platform::Host& host) {
         // Two pages make the record large; it lives on the heap for the run.
         auto tour = std::make_unique<vnt::TourProgram>();

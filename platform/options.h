@@ -1,0 +1,78 @@
+// The command line shared by vntstart, vntplay and vnttour.
+//
+// GNU style: long options only, "--scale N" and "--scale=N" alike, an
+// unambiguous beginning of an option name stands for it ("--full"), and
+// "--" ends the options. The programs take no other arguments.
+//
+//   --help               the usage on standard output, exit 0
+//   --version            the version on standard output, exit 0
+//   --fullscreen         start in full screen
+//   --window             start in a window
+//   --scale N            start N times the page size (1 to kMaxOptionScale)
+//   --aspect 4:3|square  the screen's 4:3 shape, or square pixels
+//   --mute               no beep
+//
+// A wrong option or value: a short usage on standard error, exit 2.
+// Parsing is pure; handleCommandLine() does the printing for main() and
+// keeps the parsed options for the window host (commandLineOptions()).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vnt::platform {
+
+constexpr int kMaxOptionScale = 16;
+
+enum class Aspect { FourThree, Square };
+
+// What the command line asked for. An unset field means "not given": the
+// environment variable, then the settings file, then the default decide.
+struct Options {
+    std::optional<bool> fullScreen;  // --fullscreen: true, --window: false (the last one wins)
+    std::optional<int> scale;        // --scale N
+    std::optional<Aspect> aspect;    // --aspect
+    std::optional<bool> mute;        // --mute: true
+    bool help = false;
+    bool version = false;
+    std::string error;  // not empty: the command line is wrong, this says why
+};
+
+// Parses argv[1..argc-1]. Stops at the first --help, --version or fault.
+Options parseOptions(int argc, const char* const* argv);
+
+// "4:3" / "square" and back; nullopt for any other text.
+std::optional<Aspect> aspectFromText(std::string_view text);
+const char* aspectText(Aspect aspect);
+
+// The texts the programs print. `program` is vntstart, vntplay or vnttour.
+std::string helpText(std::string_view program);      // --help, to standard output
+std::string versionText(std::string_view program);   // --version, to standard output
+std::string shortUsage(std::string_view program);    // after a fault, to standard error
+
+// For main(): parses the command line and keeps the options for the host.
+// Returns -1 when the program should run; otherwise the exit status after
+// printing: 0 after --help or --version, 2 after a fault ("PROGRAM: FAULT"
+// and the short usage on standard error).
+int handleCommandLine(std::string_view program, int argc, const char* const* argv);
+
+// The options the running program was given: its own command line, or for
+// a child program the ones its parent handed over (see below). Empty until
+// handleCommandLine() or setCommandLineOptions() has run.
+const Options& commandLineOptions();
+void setCommandLineOptions(const Options& options);
+
+// The options as values of the hand-over file ("options.fullscreen",
+// "options.scale", "options.aspect", "options.mute"; only those given), so
+// that the game and the tour started by the launcher run with the
+// launcher's options; and read back, ignoring values that are not valid.
+void addOptionValues(const Options& options, std::map<std::string, std::string>& values);
+Options optionsFromValues(const std::map<std::string, std::string>& values);
+
+// A child's options: its own command line where it gave one, else what its
+// parent handed over.
+Options mergedOptions(const Options& own, const Options& handed);
+
+}  // namespace vnt::platform
