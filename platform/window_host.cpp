@@ -205,10 +205,9 @@ bool WindowHost::handle(const SDL_Event& event) {
         return !codes.empty();
     }
     case SDL_MOUSEMOTION: {
-        int oldX = mouseX_, oldY = mouseY_, oldRawX = rawX_, oldRawY = rawY_;
+        const int oldX = pointerX_, oldY = pointerY_;
         moveTo(event.motion.x, event.motion.y);
-        return mousePresent_ &&
-               (mouseX_ != oldX || mouseY_ != oldY || rawX_ != oldRawX || rawY_ != oldRawY);
+        return mousePresent_ && (pointerX_ != oldX || pointerY_ != oldY);
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -218,8 +217,12 @@ bool WindowHost::handle(const SDL_Event& event) {
                                                             : 0;
         if (!bit) return false;
         moveTo(event.button.x, event.button.y);
-        if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
-        else buttons_ &= ~bit;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            buttons_ |= bit;
+            pressed_ |= bit;
+        } else {
+            buttons_ &= ~bit;
+        }
         return mousePresent_;
     }
     default:
@@ -257,12 +260,8 @@ void WindowHost::moveTo(int windowX, int windowY) {
     SDL_Rect r = pageRect(w, h, squarePixels_);
     int px = static_cast<int>(std::floor((windowX - r.x + 0.5) * kPageWidth / r.w));
     int py = static_cast<int>(std::floor((windowY - r.y + 0.5) * kPageHeight / r.h));
-    motionX_ += px - rawX_;
-    motionY_ += py - rawY_;
-    rawX_ = px;
-    rawY_ = py;
-    mouseX_ = std::clamp(px, limitX1_, limitX2_);
-    mouseY_ = std::clamp(py, limitY1_, limitY2_);
+    pointerX_ = px;
+    pointerY_ = py;
 }
 
 void WindowHost::closeWindow() {
@@ -308,59 +307,36 @@ void WindowHost::applyPlacement(const Placement& p) {
 }
 
 // ---------------------------------------------------------------------------
-// Mouse
+// The pointer
 
-MouseState WindowHost::readMouse() {
+PointerReport WindowHost::readPointer() {
     poll();
-    MouseState state;
-    if (!mousePresent_) return state;
-    state.x = mouseX_;
-    state.y = mouseY_;
-    state.buttons = buttons_;
-    state.motionX = motionX_;
-    state.motionY = motionY_;
-    motionX_ = motionY_ = 0;
-    return state;
+    PointerReport report;
+    if (!mousePresent_) return report;
+    report.x = pointerX_;
+    report.y = pointerY_;
+    report.buttons = buttons_;
+    report.pressed = pressed_;
+    pressed_ = 0;
+    return report;
 }
 
-void WindowHost::setMousePosition(int x, int y) {
+void WindowHost::warpPointer(int x, int y) {
     if (!mousePresent_) return;
-    mouseX_ = std::clamp(x, limitX1_, limitX2_);
-    mouseY_ = std::clamp(y, limitY1_, limitY2_);
-    rawX_ = mouseX_;
-    rawY_ = mouseY_;
+    pointerX_ = std::clamp(x, 0, kPageWidth - 1);
+    pointerY_ = std::clamp(y, 0, kPageHeight - 1);
     // Take the system's pointer along, but only when it is over our window.
     if (SDL_GetMouseFocus() == window_) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         SDL_Rect r = pageRect(w, h, squarePixels_);
-        int wx = r.x + static_cast<int>((mouseX_ + 0.5) * r.w / kPageWidth);
-        int wy = r.y + static_cast<int>((mouseY_ + 0.5) * r.h / kPageHeight);
+        int wx = r.x + static_cast<int>((pointerX_ + 0.5) * r.w / kPageWidth);
+        int wy = r.y + static_cast<int>((pointerY_ + 0.5) * r.h / kPageHeight);
         SDL_WarpMouseInWindow(window_, wx, wy);
         // The warp comes back as motion; it must not count as the player's.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
     }
-}
-
-void WindowHost::setMouseLimits(int xmin, int ymin, int xmax, int ymax) {
-    if (!mousePresent_) return;
-    if (xmin > xmax) std::swap(xmin, xmax);
-    if (ymin > ymax) std::swap(ymin, ymax);
-    limitX1_ = std::clamp(xmin, 0, kPageWidth - 1);
-    limitX2_ = std::clamp(xmax, 0, kPageWidth - 1);
-    limitY1_ = std::clamp(ymin, 0, kPageHeight - 1);
-    limitY2_ = std::clamp(ymax, 0, kPageHeight - 1);
-    mouseX_ = std::clamp(mouseX_, limitX1_, limitX2_);
-    mouseY_ = std::clamp(mouseY_, limitY1_, limitY2_);
-}
-
-void WindowHost::showPointer() {
-    if (mousePresent_ && pointerCount_ < 0) ++pointerCount_;
-}
-
-void WindowHost::hidePointer() {
-    if (mousePresent_) --pointerCount_;
 }
 
 // ---------------------------------------------------------------------------
@@ -458,7 +434,7 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
 
     // Whatever happened to the buttons and keys went to the child.
     buttons_ = 0;
-    motionX_ = motionY_ = 0;
+    pressed_ = 0;
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     lastFrame_ = -1;
     showingHanded_ = false;

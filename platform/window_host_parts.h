@@ -2,7 +2,7 @@
 // mapping (window_keys.cpp), the beep (window_beep.cpp), the start-up
 // settings and the window's placement across a hand-over (window_start.cpp),
 // presenting the page (window_present.cpp) and the host itself
-// (window_host.cpp: events, the mouse, time and waiting, child programs).
+// (window_host.cpp: events, the pointer, time and waiting, child programs).
 //
 // The 640 x 350 page is shown at the 4:3 shape of the old monitor (each page
 // pixel one unit wide and 480/350 units tall), letter-boxed in a resizable
@@ -163,12 +163,9 @@ public:
     int takeKey() override;
 
     bool mousePresent() override { return mousePresent_; }
-    MouseState readMouse() override;
-    void setMousePosition(int x, int y) override;
-    void setMouseLimits(int xmin, int ymin, int xmax, int ymax) override;
-    void showPointer() override;
-    void hidePointer() override;
-    bool pointerVisible() override { return pointerCount_ == 0; }
+    PointerReport readPointer() override;
+    void warpPointer(int x, int y) override;
+    void showPointer(bool shown) override { pointerShown_ = shown; }
 
     double now() override;
     double startTimeOfDay() override { return startTimeOfDay_; }
@@ -268,13 +265,12 @@ private:
 
     std::deque<int> keys_;
 
+    // The system's pointer over the page, as the mouse driver above reads it.
     bool mousePresent_ = true;
-    int mouseX_ = kPageWidth / 2, mouseY_ = kPageHeight / 2;
-    int rawX_ = kPageWidth / 2, rawY_ = kPageHeight / 2;  // unclamped page position
-    int motionX_ = 0, motionY_ = 0;
-    int buttons_ = 0;
-    int pointerCount_ = -1;  // the driver's counter: shown at 0
-    int limitX1_ = 0, limitY1_ = 0, limitX2_ = kPageWidth - 1, limitY2_ = kPageHeight - 1;
+    int pointerX_ = kPageWidth / 2, pointerY_ = kPageHeight / 2;  // may lie off the page
+    int buttons_ = 0;   // down now
+    int pressed_ = 0;   // went down since the last reading
+    bool pointerShown_ = false;
 
     Speaker speaker_;
 };

@@ -219,10 +219,10 @@ const ScreenImage& WindowHost::screenToShow() const {
 
 WindowHost::Overlay WindowHost::overlayNow() {
     Overlay o;
-    o.pointer = mousePresent_ && pointerCount_ == 0;
+    o.pointer = mousePresent_ && pointerShown_;
     if (o.pointer) {
-        o.x = mouseX_;
-        o.y = mouseY_;
+        o.x = std::clamp(pointerX_, 0, kPageWidth - 1);
+        o.y = std::clamp(pointerY_, 0, kPageHeight - 1);
     }
     const ScreenImage& screen = screenToShow();
     if (screen.textMode && screen.cursorVisible && screen.cursorRow >= 1 &&
