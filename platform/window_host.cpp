@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -91,11 +92,7 @@ WindowHost::~WindowHost() {
             std::fprintf(stderr, "cannot write the hand-over file %s\n", handoffPath_.c_str());
     }
     closeSpeaker(speaker_);
-    dropTexture(arrowTexture_);
-    dropTexture(composed_);
-    dropTexture(sharpTexture_);
-    dropTexture(pageTexture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -107,16 +104,18 @@ void WindowHost::openWindow(const Placement& start) {
     SDL_SetWindowMinimumSize(window_, kPageWidth / 2, kPageHeight / 2);
     windowed_ = start;
 
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_ || drawsOnCpu(renderer_)) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer || drawsOnCpu(renderer)) {
         // Without a graphics processor, a renderer costs more than painting
         // the window's own pixels, where a small change stays small.
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        useSurface_ = SDL_GetWindowSurface(window_) != nullptr;
+        presenter_ = makeSurfacePresenter(window_, squarePixels_);
     }
-    if (!useSurface_) openRenderer();
+    // Frames drawn by a renderer from textures: the way with a graphics
+    // processor, and the way out when the window's pixels cannot be had.
+    if (!presenter_) presenter_ = makeTexturePresenter(window_, renderer, squarePixels_);
 
     if (start.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -128,28 +127,6 @@ void WindowHost::openWindow(const Placement& start) {
     // Show the screen we were handed (or black) at once, so that the window
     // never flashes empty.
     present(true);
-}
-
-// Frames drawn by a renderer from textures: the way with a graphics
-// processor, and the way out when the window's pixels cannot be had.
-void WindowHost::openRenderer() {
-    useSurface_ = false;
-    surface_ = nullptr;
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) throw ProgramError{"opening the window", SDL_GetError()};
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        targetsWork_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    createPageTexture();
-    pageRendered_ = false;
-    recompose_ = true;
-}
-
-void WindowHost::createPageTexture() {
-    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight);
-    if (!pageTexture_) throw ProgramError{"showing the screen", SDL_GetError()};
-    SDL_SetTextureScaleMode(pageTexture_, SDL_ScaleModeNearest);
 }
 
 // ---------------------------------------------------------------------------
@@ -186,15 +163,9 @@ bool WindowHost::handle(const SDL_Event& event) {
         }
         return false;
     case SDL_RENDER_DEVICE_RESET:   // every texture is gone
-        if (!renderer_) return false;
-        dropTexture(pageTexture_);
-        dropTexture(arrowTexture_);
-        createPageTexture();
-        pageRendered_ = false;
-        [[fallthrough]];
     case SDL_RENDER_TARGETS_RESET:  // what was drawn into them is gone
-        dropTexture(sharpTexture_);
-        dropTexture(composed_);
+        if (presenter_ && presenter_->texturesLost(event.type == SDL_RENDER_DEVICE_RESET))
+            pageRendered_ = false;
         recompose_ = true;
         return false;
     case SDL_KEYDOWN:
@@ -257,11 +228,7 @@ void WindowHost::moveTo(int windowX, int windowY) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;
-    SDL_Rect r = pageRect(w, h, squarePixels_);
-    int px = static_cast<int>(std::floor((windowX - r.x + 0.5) * kPageWidth / r.w));
-    int py = static_cast<int>(std::floor((windowY - r.y + 0.5) * kPageHeight / r.h));
-    pointerX_ = px;
-    pointerY_ = py;
+    std::tie(pointerX_, pointerY_) = pagePixelAt(windowX, windowY, w, h, squarePixels_);
 }
 
 void WindowHost::closeWindow() {
@@ -329,9 +296,7 @@ void WindowHost::warpPointer(int x, int y) {
     if (SDL_GetMouseFocus() == window_) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        SDL_Rect r = pageRect(w, h, squarePixels_);
-        int wx = r.x + static_cast<int>((pointerX_ + 0.5) * r.w / kPageWidth);
-        int wy = r.y + static_cast<int>((pointerY_ + 0.5) * r.h / kPageHeight);
+        const auto [wx, wy] = windowPixelOf(pointerX_, pointerY_, w, h, squarePixels_);
         SDL_WarpMouseInWindow(window_, wx, wy);
         // The warp comes back as motion; it must not count as the player's.
         SDL_PumpEvents();
