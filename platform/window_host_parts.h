@@ -1,8 +1,11 @@
 // The window host's parts, shared by its files and by nothing else: the key
 // mapping (window_keys.cpp), the beep (window_beep.cpp), the start-up
 // settings and the window's placement across a hand-over (window_start.cpp),
-// presenting the page (window_present.cpp) and the host itself
-// (window_host.cpp: events, the pointer, time and waiting, child programs).
+// what a frame shows (window_present.cpp: the change and the marks), the two
+// presenters that put it in the window (window_surface.cpp on the CPU,
+// window_texture.cpp with a renderer), the scaling arithmetic they share
+// (window_scale.h) and the host itself (window_host.cpp: events, the
+// pointer, time and waiting, child programs).
 //
 // The 640 x 350 page is shown at the 4:3 shape of the old monitor (each page
 // pixel one unit wide and 480/350 units tall), letter-boxed in a resizable
