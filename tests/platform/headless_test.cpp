@@ -179,6 +179,22 @@ TEST_F(HeadlessTest, MovePressAndReleaseChangeThePointer) {
     EXPECT_EQ(host->now(), 1.0);
 }
 
+// Only a click is latched for the program's next reading: a press and a
+// release that come at the same moment are two changes that no reading sees.
+TEST_F(HeadlessTest, AClickIsLatchedButAPressAndReleaseTogetherAreNot) {
+    host = hostWithScript("press left\nrelease left\nwait 1\nclick 5 6\n");
+    EXPECT_EQ(host->readPointer().buttons, 0);
+    EXPECT_EQ(readMouse().buttons, 0);
+    host->wait(kForever, WaitKind::Prompt);
+    EXPECT_EQ(host->now(), 1.0);
+    const PointerReport clicked = host->readPointer();
+    EXPECT_EQ(clicked.buttons, 0);  // released at once ...
+    EXPECT_EQ(clicked.pressed, 1);  // ... with the press latched
+    EXPECT_EQ(clicked.x, 5);
+    EXPECT_EQ(clicked.y, 6);
+    EXPECT_EQ(host->readPointer().pressed, 0);
+}
+
 TEST_F(HeadlessTest, LimitsClampThePointerAndMotionCountsTheRequest) {
     host = hostWithScript("wait 1\nmove 639 349\n");
     setMouseLimits(200, 80, 100, 50);  // corners in any order
