@@ -24,7 +24,7 @@ namespace vnt {
 struct MouseDriver {
     int counter = -1;  // shown at 0
     int xmin = 0, ymin = 0, xmax = platform::kPageWidth - 1, ymax = platform::kPageHeight - 1;
-    int x = platform::kPageWidth / 2, y = platform::kPageHeight / 2;  // inside the limits
+    int x = platform::kPageWidth / 2, y = platform::kPageHeight / 2;          // inside the limits
     int hostX = platform::kPageWidth / 2, hostY = platform::kPageHeight / 2;  // the host's pointer
     int motionX = 0, motionY = 0;  // since the last reading
 };

@@ -65,7 +65,7 @@ std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squa
 AxisScale axisScale(int pagePixels, int windowPixels) {
     AxisScale s;
     const int factor = std::max(1, (windowPixels + pagePixels - 1) / pagePixels);
-    const int sharp = pagePixels * factor;   // pixels after the whole-factor stage
+    const int sharp = pagePixels * factor;  // pixels after the whole-factor stage
     s.near.resize(windowPixels);
     s.far.resize(windowPixels);
     s.weight.resize(windowPixels);
@@ -104,7 +104,7 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
     const size_t n = static_cast<size_t>(x1 - x0);
     rowA.resize(n);
     rowB.resize(n);
-    int inA = -1, inB = -1;   // the page rows that rowA and rowB hold, scaled
+    int inA = -1, inB = -1;  // the page rows that rowA and rowB hold, scaled
     for (int y = y0; y < y1; ++y, out += pitch) {
         const int near = ys.near[y], far = ys.far[y];
         if (near != inA) {
@@ -148,7 +148,9 @@ SDL_Rect windowArea(const Scaling& scaling, const PageArea& area) {
 
 SDL_Rect markArea(const SDL_Rect& dst, int x, int y, int w, int h) {
     auto toX = [&](int px) { return static_cast<int>(static_cast<long>(px) * dst.w / kPageWidth); };
-    auto toY = [&](int py) { return static_cast<int>(static_cast<long>(py) * dst.h / kPageHeight); };
+    auto toY = [&](int py) {
+        return static_cast<int>(static_cast<long>(py) * dst.h / kPageHeight);
+    };
     return SDL_Rect{dst.x + toX(x), dst.y + toY(y), toX(x + w) - toX(x), toY(y + h) - toY(y)};
 }
 

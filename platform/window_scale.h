@@ -32,8 +32,7 @@ SDL_Rect pageRect(int width, int height, bool squarePixels);
 
 // The page pixel under window pixel (windowX, windowY) of a window of the
 // given size; off the page (outside 0..639 / 0..349) over the bars.
-std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height,
-                                bool squarePixels);
+std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height, bool squarePixels);
 
 // The window pixel that shows the centre of page pixel (x, y).
 std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squarePixels);

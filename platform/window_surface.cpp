@@ -43,7 +43,7 @@ bool SurfacePresenter::present(const Frame& frame) {
     if (!surface) return false;
     bool whole = frame.whole;
     if (surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_) {
-        surface_ = surface;   // a new window size: every pixel is new
+        surface_ = surface;  // a new window size: every pixel is new
         surfaceW_ = surface->w;
         surfaceH_ = surface->h;
         whole = true;
@@ -58,7 +58,8 @@ bool SurfacePresenter::present(const Frame& frame) {
         const SDL_Rect area = windowArea(scaling_, frame.changed);
         if (area.w > 0 && area.h > 0) rects.push_back(area);
         if (!(frame.marks == frame.lastMarks)) {
-            addMarks(rects, scaling_.dst, frame.lastMarks);   // where the marks were, the page shows again
+            addMarks(rects, scaling_.dst,
+                     frame.lastMarks);  // where the marks were, the page shows again
             addMarks(rects, scaling_.dst, frame.marks);
         }
     }
@@ -69,7 +70,8 @@ bool SurfacePresenter::present(const Frame& frame) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
     for (const SDL_Rect& r : rects) {
-        auto* base = static_cast<uint8_t*>(surface->pixels) + static_cast<long>(r.y) * surface->pitch;
+        auto* base =
+            static_cast<uint8_t*>(surface->pixels) + static_cast<long>(r.y) * surface->pitch;
         if (direct) {
             paintArea(frame, r, reinterpret_cast<uint32_t*>(base) + r.x, surface->pitch / 4);
             continue;
@@ -105,7 +107,8 @@ void SurfacePresenter::paintArea(const Frame& frame, const SDL_Rect& area, uint3
     fill(SDL_Rect{area.x, area.y, area.w, inside.y - area.y}, 0);
     fill(SDL_Rect{area.x, inside.y + inside.h, area.w, area.y + area.h - inside.y - inside.h}, 0);
     fill(SDL_Rect{area.x, inside.y, inside.x - area.x, inside.h}, 0);
-    fill(SDL_Rect{inside.x + inside.w, inside.y, area.x + area.w - inside.x - inside.w, inside.h}, 0);
+    fill(SDL_Rect{inside.x + inside.w, inside.y, area.x + area.w - inside.x - inside.w, inside.h},
+         0);
 
     scalePage(frame.rgb, scaling_.x, scaling_.y, inside.x - dst.x, inside.y - dst.y,
               inside.x + inside.w - dst.x, inside.y + inside.h - dst.y,

@@ -66,14 +66,14 @@ TexturePresenter::~TexturePresenter() {
 }
 
 void TexturePresenter::createPageTexture() {
-    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight);
+    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kPageWidth, kPageHeight);
     if (!pageTexture_) throw ProgramError{"showing the screen", SDL_GetError()};
     SDL_SetTextureScaleMode(pageTexture_, SDL_ScaleModeNearest);
 }
 
 bool TexturePresenter::texturesLost(bool deviceReset) {
-    if (deviceReset) {   // every texture is gone
+    if (deviceReset) {  // every texture is gone
         dropTexture(pageTexture_);
         dropTexture(arrowTexture_);
         createPageTexture();
@@ -137,9 +137,9 @@ bool TexturePresenter::composePage(const SDL_Rect& dst, PageArea area) {
         const int ky = (dst.h + kPageHeight - 1) / kPageHeight;
         if (!sharpTexture_ || kx != sharpX_ || ky != sharpY_) {
             dropTexture(sharpTexture_);
-            sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                              SDL_TEXTUREACCESS_TARGET, kPageWidth * kx,
-                                              kPageHeight * ky);
+            sharpTexture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  kPageWidth * kx, kPageHeight * ky);
             if (!sharpTexture_) return false;
             SDL_SetTextureScaleMode(sharpTexture_, SDL_ScaleModeLinear);
             sharpX_ = kx;

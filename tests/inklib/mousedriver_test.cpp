@@ -44,10 +44,9 @@ TEST(MouseDriver, LimitsTakeCornersInAnyOrderAndStayOnThePage) {
         int x1, y1, x2, y2;
         int xmin, ymin, xmax, ymax;
     };
-    for (const Case& c : {Case{0, 0, 638, 344, 0, 0, 638, 344},
-                          Case{200, 80, 100, 50, 100, 50, 200, 80},
-                          Case{-20, 400, 700, -1, 0, 0, 639, 349},
-                          Case{5, 5, 5, 5, 5, 5, 5, 5}}) {
+    for (const Case& c :
+         {Case{0, 0, 638, 344, 0, 0, 638, 344}, Case{200, 80, 100, 50, 100, 50, 200, 80},
+          Case{-20, 400, 700, -1, 0, 0, 639, 349}, Case{5, 5, 5, 5, 5, 5, 5, 5}}) {
         Rig r;
         limitMousePointer(r.driver, c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(r.driver.xmin, c.xmin);

@@ -2,11 +2,11 @@
 // lies, how its pixels fall on window pixels, which window pixels a part of
 // the page reaches, where the marks go, and the pointer's way between
 // window pixels and page pixels.
-#include "platform/window_scale.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/window_scale.h"
 
 namespace {
 
@@ -25,17 +25,18 @@ TEST(PageRect, IsThePagesShapeAsLargeAsFitsAndCentred) {
         SDL_Rect want;
     };
     const Case cases[] = {
-        {640, 480, false, {0, 0, 640, 480}},    // as the window opens
+        {640, 480, false, {0, 0, 640, 480}},  // as the window opens
         {1280, 960, false, {0, 0, 1280, 960}},
-        {700, 500, false, {16, 0, 667, 500}},   // bars left and right
-        {1000, 800, false, {0, 25, 1000, 750}}, // bars above and below
-        {640, 480, true, {0, 65, 640, 350}},    // square pixels
+        {700, 500, false, {16, 0, 667, 500}},    // bars left and right
+        {1000, 800, false, {0, 25, 1000, 750}},  // bars above and below
+        {640, 480, true, {0, 65, 640, 350}},     // square pixels
         {1280, 700, true, {0, 0, 1280, 700}},
-        {1, 1, false, {0, 0, 1, 1}},            // never empty
+        {1, 1, false, {0, 0, 1, 1}},  // never empty
     };
     for (const Case& c : cases) {
         const SDL_Rect got = pageRect(c.width, c.height, c.square);
-        EXPECT_EQ(text(got), text(c.want)) << c.width << " x " << c.height << (c.square ? " square" : "");
+        EXPECT_EQ(text(got), text(c.want))
+            << c.width << " x " << c.height << (c.square ? " square" : "");
     }
 }
 
@@ -111,7 +112,7 @@ TEST(WindowSpan, IsEveryWindowPixelThatShowsThePart) {
     for (int window : {480, 667, 750, 1000}) {
         const AxisScale s = axisScale(kPageHeight, window);
         for (const auto& [from, to] : {std::pair{0, 1}, std::pair{10, 11}, std::pair{100, 140},
-                                      std::pair{349, 350}, std::pair{0, 350}}) {
+                                       std::pair{349, 350}, std::pair{0, 350}}) {
             int first = -1, last = -1;
             for (int i = 0; i < window; ++i) {
                 const bool shows = (s.near[i] >= from && s.near[i] < to) ||
@@ -129,7 +130,7 @@ TEST(Scaling, WindowAreaAndMarksFollowThePagesPlace) {
     Scaling scaling;
     rescale(scaling, SDL_Rect{0, 0, 1280, 700});
     const AxisScale before = scaling.x;
-    rescale(scaling, SDL_Rect{20, 30, 1280, 700});   // moved, same size
+    rescale(scaling, SDL_Rect{20, 30, 1280, 700});  // moved, same size
     EXPECT_EQ(scaling.dst.x, 20);
     EXPECT_EQ(scaling.dst.y, 30);
     EXPECT_EQ(scaling.x.near, before.near);
