@@ -83,8 +83,9 @@ public:
     // press is latched until it has been read once, so that a press and a
     // release between two readings still make one click. Reading counts as
     // the program having looked at the buttons: the headless host releases
-    // a scripted `click` then, and a reading that finds nothing new is a
-    // poll (1 ms of headless time).
+    // a scripted `click` then (the only press it latches; a `press` and a
+    // `release` are plain changes of the buttons), and a reading that finds
+    // nothing new is a poll (1 ms of headless time).
     //
     // warpPointer(x, y): puts the host's pointer on page pixel (x, y), on
     // the page (the window host takes the system's pointer along while it
@@ -93,8 +94,8 @@ public:
     //
     // showPointer(shown): whether the host draws the game's pointer: an
     // arrow with its tip at the host's pointer (brought onto the page),
-    // over the page, never in a shot. Off at the start. The driver calls it only when
-    // its counted show and hide change what is seen.
+    // over the page, never in a shot. Off at the start. The driver calls
+    // it only when its counted show and hide change what is seen.
     virtual bool mousePresent() = 0;
     virtual PointerReport readPointer() = 0;
     virtual void warpPointer(int x, int y) = 0;
