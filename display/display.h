@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/mousedriver.h"
 #include "platform/host.h"
 
 namespace vnt {
@@ -78,7 +79,8 @@ struct InkState {
     std::string pattern;         // one-shot dash pattern; empty = solid
     int aspectNum = 1, aspectDen = 1;
     int mouseButtons = -1;       // cached detectMouse answer; -1 not yet known
-    int pointerX = 0, pointerY = 0;
+    int pointerX = 0, pointerY = 0;   // the last position given to setPointerPosition
+    MouseDriver mouse;           // the driver's counter, limits and motion counters
     bool ctrlBreak = false;
     ListMenuOptions menu;
 };

@@ -339,8 +339,8 @@ void setInkAspect(Display& d, int num, int den) {
 }
 
 // ---------------------------------------------------------------------------
-// Mouse. Without a mouse driver every pointer operation does nothing and
-// reports no buttons.
+// Mouse, through the driver of mousedriver.h. Without a mouse every pointer
+// operation does nothing and reports no buttons.
 
 int detectMouse(Display& d) {
     if (d.ink.mouseButtons > 0) return d.ink.mouseButtons;
@@ -349,11 +349,11 @@ int detectMouse(Display& d) {
 }
 
 void showPointer(Display& d) {
-    if (mouseThere(d)) d.host->showPointer();
+    if (mouseThere(d)) showMousePointer(d.ink.mouse, *d.host);
 }
 
 void hidePointer(Display& d) {
-    if (mouseThere(d)) d.host->hidePointer();
+    if (mouseThere(d)) hideMousePointer(d.ink.mouse, *d.host);
 }
 
 void readPointer(Display& d, int& x, int& y, int& buttons) {
@@ -363,22 +363,20 @@ void readPointer(Display& d, int& x, int& y, int& buttons) {
         buttons = 0;
         return;
     }
-    const platform::MouseState m = d.host->readMouse();
+    const MouseReading m = readMouseDriver(d.ink.mouse, *d.host);
     x = m.x;
     y = m.y;
-    buttons = m.buttons & 7;
+    buttons = m.buttons;
 }
 
 void setPointerPosition(Display& d, int x, int y) {
     d.ink.pointerX = x;
     d.ink.pointerY = y;
-    if (mouseThere(d)) d.host->setMousePosition(x, y);
+    if (mouseThere(d)) moveMousePointer(d.ink.mouse, *d.host, x, y);
 }
 
 void setPointerLimits(Display& d, int xmin, int ymin, int xmax, int ymax) {
-    if (!mouseThere(d)) return;
-    d.host->setMouseLimits(std::min(xmin, xmax), std::min(ymin, ymax), std::max(xmin, xmax),
-                           std::max(ymin, ymax));
+    if (mouseThere(d)) limitMousePointer(d.ink.mouse, xmin, ymin, xmax, ymax);
 }
 
 void waitButtonOrKey(Display& d, int& buttons, int& key) {
@@ -393,7 +391,7 @@ void waitButtonOrKey(Display& d, int& buttons, int& key) {
             }
         }
         if (mouseThere(d)) {
-            const int held = host.readMouse().buttons & 7;
+            const int held = readMouseDriver(d.ink.mouse, host).buttons;
             if (held != 0) {
                 buttons = held;
                 key = 0;
@@ -407,7 +405,8 @@ void waitButtonOrKey(Display& d, int& buttons, int& key) {
 void waitButtonsReleased(Display& d) {
     if (!mouseThere(d)) return;
     platform::Host& host = hostFor(d, "waitButtonsReleased");
-    while ((host.readMouse().buttons & 7) != 0) host.wait(INFINITY, platform::WaitKind::Prompt);
+    while (readMouseDriver(d.ink.mouse, host).buttons != 0)
+        host.wait(INFINITY, platform::WaitKind::Prompt);
 }
 
 int waitYesNo(Display& d) {

@@ -54,11 +54,11 @@ int nextInput(Display& d) {
             if (k != platform::kNoKey) return k;
         }
         if (mouse) {
-            const platform::MouseState m = host.readMouse();
-            const int held = m.buttons & 7;
+            const MouseReading m = readMouseDriver(d.ink.mouse, host);
+            const int held = m.buttons;
             if (held != 0) {
                 // The click counts once every button is up again.
-                while ((host.readMouse().buttons & 7) != 0)
+                while (readMouseDriver(d.ink.mouse, host).buttons != 0)
                     host.wait(INFINITY, platform::WaitKind::Prompt);
                 setPointerPosition(d, kRest, kRest);
                 return kClick + held;

@@ -10,9 +10,15 @@
 // - A wait that only input can end (WaitKind::Prompt, or no deadline) with
 //   nothing queued opens an `idle`; never the wait that has just delivered
 //   input, so a `move` followed by `idle` waits until the program has seen it.
-// - The mouse driver's pointer starts at the centre of the page (320, 175),
-//   hidden, with the driver's counter at -1: show adds one (never above 0),
-//   hide takes one away, and the pointer is visible at 0.
+// - The pointer starts at the centre of the page (320, 175), hidden. The
+//   host keeps where the script put it and which buttons are down; the
+//   mouse driver's rules (counted show and hide, limits, motion counters)
+//   are the display library's.
+// - A `click` presses its buttons and releases them at once with the press
+//   latched, so the program's next reading sees them held and the one after
+//   sees them up; the script goes on only after that first reading. A
+//   `press` and a `release` change the buttons as they come: with nothing
+//   between them, no reading sees the press.
 // - When the script can give no more input and the program waits for input,
 //   last.png is written (when shots are on), "script ended while waiting for
 //   input" goes to standard error and the program ends with status 3. A
@@ -86,12 +92,9 @@ public:
     int takeKey() override;
 
     bool mousePresent() override { return mousePresent_; }
-    MouseState readMouse() override;
-    void setMousePosition(int x, int y) override;
-    void setMouseLimits(int xmin, int ymin, int xmax, int ymax) override;
-    void showPointer() override { pointerCounter_ = std::min(pointerCounter_ + 1, 0); }
-    void hidePointer() override { --pointerCounter_; }
-    bool pointerVisible() override { return mousePresent_ && pointerCounter_ == 0; }
+    PointerReport readPointer() override;
+    void warpPointer(int x, int y) override;
+    void showPointer(bool /*shown*/) override {}  // the pointer is never in a shot
 
     double now() override { return now_; }
     double startTimeOfDay() override { return startTimeOfDay_; }
@@ -106,7 +109,6 @@ private:
     double nextEventTime(bool prompting) const;
     int pollKey();
     void pollFoundNothing();
-    void movePointer(int x, int y);
     void present();
     void writeShot(const std::string& name);
     [[noreturn]] void endScript();
@@ -124,15 +126,13 @@ private:
     double now_ = 0;
     size_t next_ = 0;      // the next script line
     double due_ = 0;       // when the next event may happen
-    int heldButtons_ = 0;  // buttons of a click that the program has not read yet
+    int clickLatch_ = 0;   // buttons of a click that the program has not read yet
     double pollOnlySince_ = -1;
 
     std::deque<int> keys_;
-    MouseState mouse_{320, 175, 0, 0, 0};
-    MouseState lastReading_{320, 175, 0, 0, 0};
+    PointerReport pointer_{kPageWidth / 2, kPageHeight / 2, 0, 0};
+    PointerReport lastReading_{kPageWidth / 2, kPageHeight / 2, 0, 0};
     bool mouseNews_ = false;  // a mouse event that no wait or reading has noticed
-    int xmin_ = 0, ymin_ = 0, xmax_ = kPageWidth - 1, ymax_ = kPageHeight - 1;
-    int pointerCounter_ = -1;
 
     const ScreenImage* screen_ = nullptr;
     ScreenImage shown_;  // the screen as last presented (kept for the parent)
@@ -177,7 +177,7 @@ bool HeadlessHost::inheritedScreen(ScreenImage& screen) {
 // arrived (a key, a pointer move, a button change).
 bool HeadlessHost::applyDueEvents(bool prompting) {
     bool arrived = false;
-    while (next_ < script_.size() && heldButtons_ == 0) {
+    while (next_ < script_.size() && clickLatch_ == 0) {
         const ScriptLine& line = script_[next_];
         if (line.step == ScriptStep::Wait) {
             due_ += line.seconds;
@@ -214,18 +214,21 @@ bool HeadlessHost::applyEvent(const ScriptLine& line) {
     if (!mousePresent_) return false;  // no driver: pointer lines do nothing
     switch (line.step) {
         case ScriptStep::Move:
-            movePointer(line.x, line.y);
+            pointer_.x = line.x;
+            pointer_.y = line.y;
             break;
         case ScriptStep::Press:
-            mouse_.buttons |= line.buttons;
+            pointer_.buttons |= line.buttons;
             break;
         case ScriptStep::Release:
-            mouse_.buttons &= ~line.buttons;
+            pointer_.buttons &= ~line.buttons;
             break;
         case ScriptStep::Click:
-            movePointer(line.x, line.y);
-            mouse_.buttons |= line.buttons;
-            heldButtons_ = line.buttons;
+            pointer_.x = line.x;
+            pointer_.y = line.y;
+            pointer_.buttons &= ~line.buttons;
+            pointer_.pressed |= line.buttons;
+            clickLatch_ = line.buttons;
             break;
         default:
             break;
@@ -237,7 +240,7 @@ bool HeadlessHost::applyEvent(const ScriptLine& line) {
 // When the script can next act on its own; forever when it waits for the
 // program (a held click, an idle outside a prompt) or is used up.
 double HeadlessHost::nextEventTime(bool prompting) const {
-    if (heldButtons_ != 0 || next_ >= script_.size()) return kForever;
+    if (clickLatch_ != 0 || next_ >= script_.size()) return kForever;
     if (script_[next_].step == ScriptStep::Idle && !prompting) return kForever;
     return std::max(due_, now_);
 }
@@ -268,23 +271,23 @@ void HeadlessHost::pollFoundNothing() {
     }
 }
 
-MouseState HeadlessHost::readMouse() {
+PointerReport HeadlessHost::readPointer() {
     applyDueEvents(false);
     if (!mousePresent_) {
         pollFoundNothing();
-        return MouseState{0, 0, 0, 0, 0};
+        return PointerReport{};
     }
-    const MouseState reading = mouse_;
-    mouse_.motionX = mouse_.motionY = 0;
+    const PointerReport reading = pointer_;
+    pointer_.pressed = 0;
     mouseNews_ = false;
     const bool nothingNew = reading.x == lastReading_.x && reading.y == lastReading_.y &&
-                            reading.buttons == lastReading_.buttons && reading.motionX == 0 &&
-                            reading.motionY == 0;
+                            (reading.buttons | reading.pressed) ==
+                                (lastReading_.buttons | lastReading_.pressed);
     lastReading_ = reading;
-    if (heldButtons_ != 0) {
-        // The program has seen the click: release it now.
-        mouse_.buttons &= ~heldButtons_;
-        heldButtons_ = 0;
+    if (clickLatch_ != 0) {
+        // The program has seen the click: its release is news, and the
+        // script goes on from here.
+        clickLatch_ = 0;
         due_ = now_;
         mouseNews_ = true;
         pollOnlySince_ = -1;
@@ -294,24 +297,9 @@ MouseState HeadlessHost::readMouse() {
     return reading;
 }
 
-void HeadlessHost::movePointer(int x, int y) {
-    mouse_.motionX += x - mouse_.x;
-    mouse_.motionY += y - mouse_.y;
-    mouse_.x = std::clamp(x, xmin_, xmax_);
-    mouse_.y = std::clamp(y, ymin_, ymax_);
-}
-
-void HeadlessHost::setMousePosition(int x, int y) {
-    mouse_.x = std::clamp(x, xmin_, xmax_);
-    mouse_.y = std::clamp(y, ymin_, ymax_);
-}
-
-void HeadlessHost::setMouseLimits(int xmin, int ymin, int xmax, int ymax) {
-    xmin_ = std::clamp(std::min(xmin, xmax), 0, kPageWidth - 1);
-    xmax_ = std::clamp(std::max(xmin, xmax), 0, kPageWidth - 1);
-    ymin_ = std::clamp(std::min(ymin, ymax), 0, kPageHeight - 1);
-    ymax_ = std::clamp(std::max(ymin, ymax), 0, kPageHeight - 1);
-    setMousePosition(mouse_.x, mouse_.y);
+void HeadlessHost::warpPointer(int x, int y) {
+    pointer_.x = std::clamp(x, 0, kPageWidth - 1);
+    pointer_.y = std::clamp(y, 0, kPageHeight - 1);
 }
 
 void HeadlessHost::wait(double deadline, WaitKind kind) {
@@ -367,13 +355,14 @@ void HeadlessHost::exportState(Handoff& handoff, const std::string& from) const 
     v["clock.elapsed"] = numberText(now_);
     v["script.next"] = numberText(static_cast<long long>(next_));
     v["script.delay"] = numberText(due_ - now_);
-    v["script.held"] = numberText(static_cast<long long>(heldButtons_));
+    v["script.held"] = numberText(static_cast<long long>(clickLatch_));
     std::string keys;
     for (int key : keys_) keys += (keys.empty() ? "" : " ") + std::to_string(key);
     v["keys"] = keys;
-    v["mouse.x"] = numberText(static_cast<long long>(mouse_.x));
-    v["mouse.y"] = numberText(static_cast<long long>(mouse_.y));
-    v["mouse.buttons"] = numberText(static_cast<long long>(mouse_.buttons));
+    // The buttons as a reading would see them, the latched click's with them.
+    v["mouse.x"] = numberText(static_cast<long long>(pointer_.x));
+    v["mouse.y"] = numberText(static_cast<long long>(pointer_.y));
+    v["mouse.buttons"] = numberText(static_cast<long long>(pointer_.buttons | pointer_.pressed));
 }
 
 // A child starts its clock where the parent's time of day stood; the parent
@@ -401,10 +390,11 @@ void HeadlessHost::importState(const Handoff& handoff, bool fromParent) {
         throw ProgramError{"hand-over", "the script position or the pointer is out of range"};
     next_ = static_cast<size_t>(next);
     due_ = now_ + delay;
-    heldButtons_ = static_cast<int>(held);
-    mouse_.x = static_cast<int>(x);
-    mouse_.y = static_cast<int>(y);
-    mouse_.buttons = static_cast<int>(buttons);
+    clickLatch_ = static_cast<int>(held);
+    pointer_.x = static_cast<int>(x);
+    pointer_.y = static_cast<int>(y);
+    pointer_.pressed = clickLatch_ & static_cast<int>(buttons);
+    pointer_.buttons = static_cast<int>(buttons) & ~clickLatch_;
 
     keys_.clear();
     const auto found = handoff.values.find("keys");

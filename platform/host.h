@@ -2,8 +2,12 @@
 //
 // Nothing above platform/ includes SDL or an OS header. Two hosts implement
 // this interface: the window host (SDL2) and the headless host (memory frame
-// buffer, scripted input, virtual clock). makeHost() picks one from the
-// environment (VANTOREL_HOST=headless selects the headless host).
+// buffer, scripted input, virtual clock); a third one, for a web page,
+// implements the same. A host reports and shows, and keeps no rules of the
+// game's services: the display library decides what the reports mean (the
+// mouse driver's rules, for one, are in display/mousedriver.h). makeHost()
+// picks a host from the environment (VANTOREL_HOST=headless selects the
+// headless host).
 #pragma once
 
 #include <array>
@@ -36,11 +40,18 @@ struct ScreenImage {
     bool cursorVisible = false;                     // blinking hardware cursor in text mode
 };
 
-// Mouse buttons as bits: 1 left, 2 right, 4 middle.
-struct MouseState {
+// The host's pointer as one reading gives it. The host applies no mouse
+// driver rules: the counted show and hide, the limits, the clamping and the
+// motion counters belong to the display library's driver
+// (display/mousedriver.h), which reads this and nothing else.
+struct PointerReport {
+    // The page pixel under the host's pointer (the window host: under the
+    // system's pointer, which may be off the page, over the black bars or
+    // the window's edge: then x or y lies outside 0..639 / 0..349).
     int x = 0, y = 0;
-    int buttons = 0;
-    int motionX = 0, motionY = 0;  // motion counters since the last read
+    // Buttons as bits: 1 left, 2 right, 4 middle.
+    int buttons = 0;  // down now
+    int pressed = 0;  // went down since the last reading, whether up again or not
 };
 
 // How a wait may end. A Prompt wait is one that only a key or a button can
@@ -65,14 +76,30 @@ public:
     virtual int peekKey() = 0;         // kNoKey when the queue is empty
     virtual int takeKey() = 0;         // kNoKey when the queue is empty
 
-    // Mouse driver. mousePresent() is false with VANTOREL_MOUSE=0.
+    // The pointer. mousePresent() is false without a mouse (VANTOREL_MOUSE=0);
+    // then the display library calls none of the three others.
+    //
+    // readPointer(): where the pointer is and which buttons are down. A
+    // press is latched until it has been read once, so that a press and a
+    // release between two readings still make one click. Reading counts as
+    // the program having looked at the buttons: the headless host releases
+    // a scripted `click` then (the only press it latches; a `press` and a
+    // `release` are plain changes of the buttons), and a reading that finds
+    // nothing new is a poll (1 ms of headless time).
+    //
+    // warpPointer(x, y): puts the host's pointer on page pixel (x, y), on
+    // the page (the window host takes the system's pointer along while it
+    // is over the window). The next reading reports (x, y) unless the
+    // player has moved since; the warp itself is not the player's motion.
+    //
+    // showPointer(shown): whether the host draws the game's pointer: an
+    // arrow with its tip at the host's pointer (brought onto the page),
+    // over the page, never in a shot. Off at the start. The driver calls
+    // it only when its counted show and hide change what is seen.
     virtual bool mousePresent() = 0;
-    virtual MouseState readMouse() = 0;                 // counts as reading the buttons
-    virtual void setMousePosition(int x, int y) = 0;
-    virtual void setMouseLimits(int xmin, int ymin, int xmax, int ymax) = 0;
-    virtual void showPointer() = 0;    // counted: after n hides, n shows are needed
-    virtual void hidePointer() = 0;
-    virtual bool pointerVisible() = 0;
+    virtual PointerReport readPointer() = 0;
+    virtual void warpPointer(int x, int y) = 0;
+    virtual void showPointer(bool shown) = 0;
 
     // Program time in seconds since the program started (continuous), and
     // the time of day, in seconds since midnight, at which it started.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -124,11 +125,7 @@ WindowHost::~WindowHost() {
             std::fprintf(stderr, "cannot write the hand-over file %s\n", handoffPath_.c_str());
     }
     closeSpeaker(speaker_);
-    dropTexture(arrowTexture_);
-    dropTexture(composed_);
-    dropTexture(sharpTexture_);
-    dropTexture(pageTexture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -140,16 +137,18 @@ void WindowHost::openWindow(const Placement& start) {
     SDL_SetWindowMinimumSize(window_, kPageWidth / 2, kPageHeight / 2);
     windowed_ = start;
 
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_ || drawsOnCpu(renderer_)) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer || drawsOnCpu(renderer)) {
         // Without a graphics processor, a renderer costs more than painting
         // the window's own pixels, where a small change stays small.
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        useSurface_ = SDL_GetWindowSurface(window_) != nullptr;
+        presenter_ = makeSurfacePresenter(window_, squarePixels_);
     }
-    if (!useSurface_) openRenderer();
+    // Frames drawn by a renderer from textures: the way with a graphics
+    // processor, and the way out when the window's pixels cannot be had.
+    if (!presenter_) presenter_ = makeTexturePresenter(window_, renderer, squarePixels_);
 
     if (start.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -161,28 +160,6 @@ void WindowHost::openWindow(const Placement& start) {
     // Show the screen we were handed (or black) at once, so that the window
     // never flashes empty.
     present(true);
-}
-
-// Frames drawn by a renderer from textures: the way with a graphics
-// processor, and the way out when the window's pixels cannot be had.
-void WindowHost::openRenderer() {
-    useSurface_ = false;
-    surface_ = nullptr;
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) throw ProgramError{"opening the window", SDL_GetError()};
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        targetsWork_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    createPageTexture();
-    pageRendered_ = false;
-    recompose_ = true;
-}
-
-void WindowHost::createPageTexture() {
-    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight);
-    if (!pageTexture_) throw ProgramError{"showing the screen", SDL_GetError()};
-    SDL_SetTextureScaleMode(pageTexture_, SDL_ScaleModeNearest);
 }
 
 // ---------------------------------------------------------------------------
@@ -219,15 +196,9 @@ bool WindowHost::handle(const SDL_Event& event) {
         }
         return false;
     case SDL_RENDER_DEVICE_RESET:   // every texture is gone
-        if (!renderer_) return false;
-        dropTexture(pageTexture_);
-        dropTexture(arrowTexture_);
-        createPageTexture();
-        pageRendered_ = false;
-        [[fallthrough]];
     case SDL_RENDER_TARGETS_RESET:  // what was drawn into them is gone
-        dropTexture(sharpTexture_);
-        dropTexture(composed_);
+        if (presenter_ && presenter_->texturesLost(event.type == SDL_RENDER_DEVICE_RESET))
+            pageRendered_ = false;
         recompose_ = true;
         return false;
     case SDL_KEYDOWN:
@@ -238,10 +209,9 @@ bool WindowHost::handle(const SDL_Event& event) {
         return !codes.empty();
     }
     case SDL_MOUSEMOTION: {
-        int oldX = mouseX_, oldY = mouseY_, oldRawX = rawX_, oldRawY = rawY_;
+        const int oldX = pointerX_, oldY = pointerY_;
         moveTo(event.motion.x, event.motion.y);
-        return mousePresent_ &&
-               (mouseX_ != oldX || mouseY_ != oldY || rawX_ != oldRawX || rawY_ != oldRawY);
+        return mousePresent_ && (pointerX_ != oldX || pointerY_ != oldY);
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -251,8 +221,12 @@ bool WindowHost::handle(const SDL_Event& event) {
                                                             : 0;
         if (!bit) return false;
         moveTo(event.button.x, event.button.y);
-        if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
-        else buttons_ &= ~bit;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            buttons_ |= bit;
+            pressed_ |= bit;
+        } else {
+            buttons_ &= ~bit;
+        }
         return mousePresent_;
     }
     default:
@@ -287,15 +261,7 @@ void WindowHost::moveTo(int windowX, int windowY) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;
-    SDL_Rect r = pageRect(w, h, squarePixels_);
-    int px = static_cast<int>(std::floor((windowX - r.x + 0.5) * kPageWidth / r.w));
-    int py = static_cast<int>(std::floor((windowY - r.y + 0.5) * kPageHeight / r.h));
-    motionX_ += px - rawX_;
-    motionY_ += py - rawY_;
-    rawX_ = px;
-    rawY_ = py;
-    mouseX_ = std::clamp(px, limitX1_, limitX2_);
-    mouseY_ = std::clamp(py, limitY1_, limitY2_);
+    std::tie(pointerX_, pointerY_) = pagePixelAt(windowX, windowY, w, h, squarePixels_);
 }
 
 void WindowHost::closeWindow() {
@@ -341,59 +307,34 @@ void WindowHost::applyPlacement(const Placement& p) {
 }
 
 // ---------------------------------------------------------------------------
-// Mouse
+// The pointer
 
-MouseState WindowHost::readMouse() {
+PointerReport WindowHost::readPointer() {
     poll();
-    MouseState state;
-    if (!mousePresent_) return state;
-    state.x = mouseX_;
-    state.y = mouseY_;
-    state.buttons = buttons_;
-    state.motionX = motionX_;
-    state.motionY = motionY_;
-    motionX_ = motionY_ = 0;
-    return state;
+    PointerReport report;
+    if (!mousePresent_) return report;
+    report.x = pointerX_;
+    report.y = pointerY_;
+    report.buttons = buttons_;
+    report.pressed = pressed_;
+    pressed_ = 0;
+    return report;
 }
 
-void WindowHost::setMousePosition(int x, int y) {
+void WindowHost::warpPointer(int x, int y) {
     if (!mousePresent_) return;
-    mouseX_ = std::clamp(x, limitX1_, limitX2_);
-    mouseY_ = std::clamp(y, limitY1_, limitY2_);
-    rawX_ = mouseX_;
-    rawY_ = mouseY_;
+    pointerX_ = std::clamp(x, 0, kPageWidth - 1);
+    pointerY_ = std::clamp(y, 0, kPageHeight - 1);
     // Take the system's pointer along, but only when it is over our window.
     if (SDL_GetMouseFocus() == window_) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        SDL_Rect r = pageRect(w, h, squarePixels_);
-        int wx = r.x + static_cast<int>((mouseX_ + 0.5) * r.w / kPageWidth);
-        int wy = r.y + static_cast<int>((mouseY_ + 0.5) * r.h / kPageHeight);
+        const auto [wx, wy] = windowPixelOf(pointerX_, pointerY_, w, h, squarePixels_);
         SDL_WarpMouseInWindow(window_, wx, wy);
         // The warp comes back as motion; it must not count as the player's.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
     }
-}
-
-void WindowHost::setMouseLimits(int xmin, int ymin, int xmax, int ymax) {
-    if (!mousePresent_) return;
-    if (xmin > xmax) std::swap(xmin, xmax);
-    if (ymin > ymax) std::swap(ymin, ymax);
-    limitX1_ = std::clamp(xmin, 0, kPageWidth - 1);
-    limitX2_ = std::clamp(xmax, 0, kPageWidth - 1);
-    limitY1_ = std::clamp(ymin, 0, kPageHeight - 1);
-    limitY2_ = std::clamp(ymax, 0, kPageHeight - 1);
-    mouseX_ = std::clamp(mouseX_, limitX1_, limitX2_);
-    mouseY_ = std::clamp(mouseY_, limitY1_, limitY2_);
-}
-
-void WindowHost::showPointer() {
-    if (mousePresent_ && pointerCount_ < 0) ++pointerCount_;
-}
-
-void WindowHost::hidePointer() {
-    if (mousePresent_) --pointerCount_;
 }
 
 // ---------------------------------------------------------------------------
@@ -491,7 +432,7 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
 
     // Whatever happened to the buttons and keys went to the child.
     buttons_ = 0;
-    motionX_ = motionY_ = 0;
+    pressed_ = 0;
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     lastFrame_ = -1;
     showingHanded_ = false;

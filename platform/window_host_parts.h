@@ -1,8 +1,11 @@
 // The window host's parts, shared by its files and by nothing else: the key
 // mapping (window_keys.cpp), the beep (window_beep.cpp), the start-up
 // settings and the window's placement across a hand-over (window_start.cpp),
-// presenting the page (window_present.cpp) and the host itself
-// (window_host.cpp: events, the mouse, time and waiting, child programs).
+// what a frame shows (window_present.cpp: the change and the marks), the two
+// presenters that put it in the window (window_surface.cpp on the CPU,
+// window_texture.cpp with a renderer), the scaling arithmetic they share
+// (window_scale.h) and the host itself (window_host.cpp: events, the
+// pointer, time and waiting, child programs).
 //
 // The 640 x 350 page is shown at the 4:3 shape of the old monitor (each page
 // pixel one unit wide and 480/350 units tall), letter-boxed in a resizable
@@ -16,13 +19,16 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/services.h"
+#include "platform/window_scale.h"
 
 namespace vnt::platform::window {
 
@@ -83,10 +89,6 @@ struct StartSettings {
 // stops the program with a report (ProgramError).
 StartSettings readStartSettings();
 
-// The page's height in window units: 480 at the monitor's 4:3 shape, 350
-// with square pixels.
-inline int unitHeight(bool squarePixels) { return squarePixels ? kPageHeight : 480; }
-
 // The window's size at `scale` (0: the largest whole scale that fits the
 // display's usable area). SDL must be initialised.
 void sizeForDisplay(Placement& placement, int scale, bool squarePixels);
@@ -102,45 +104,95 @@ void putTimeOfDay(Handoff& handoff, double timeOfDay);
 // ---------------------------------------------------------------------------
 // Presenting a change
 
-// A rectangle of page pixels; empty when w or h is 0.
-
 // The smallest rectangle of page pixels that holds every pixel in which two
 // screens of the same mode and palette look different: the page in
 // graphics mode, the cells (8 x 14 pixels each) in text mode. Empty when
 // they look alike.
 PageArea changedArea(const ScreenImage& before, const ScreenImage& after);
 
-// Sharp scaling along one axis, from page pixels to window pixels: blown up
-// by the whole factor that reaches the window's size, then brought down
-// with linear filtering. Window pixel i shows page pixel near[i] blended
-// with page pixel far[i] (the same one or the next), far's share being
-// weight[i] / 256. A window that is a whole multiple of the page gets
-// plain whole-factor pixels.
-struct AxisScale {
-    std::vector<int> near, far;
-    std::vector<uint32_t> weight;
+// The host's own marks over the page, in page pixels: the blinking text
+// cursor and the game's pointer. Neither is part of the screen the game
+// drew.
+struct Marks {
+    bool pointer = false;
+    int x = 0, y = 0;  // the arrow's tip, on the page
+    bool cursorOn = false;
+    int cursorRow = 0, cursorColumn = 0;  // while it is on
+    bool operator==(const Marks&) const = default;
 };
-AxisScale axisScale(int pagePixels, int windowPixels);
 
-// The window pixels [first, second) that page pixels [from, to) show in.
-std::pair<int, int> windowSpan(const AxisScale& scale, int from, int to);
+// The game's pointer: a classic arrow, hot spot at the top-left corner,
+// drawn in page pixels so that it takes the page's shape on the screen.
+// 'B' black, 'W' white, ' ' the page shows through.
+inline constexpr const char* kArrow[] = {
+    "B          ",
+    "BB         ",
+    "BWB        ",
+    "BWWB       ",
+    "BWWWB      ",
+    "BWWWWB     ",
+    "BWWWWWB    ",
+    "BWWWWWWB   ",
+    "BWWWWWWWB  ",
+    "BWWWWWWWWB ",
+    "BWWWWWBBBBB",
+    "BWWBWWB    ",
+    "BWB BWWB   ",
+    "BB  BWWB   ",
+    "B    BWWB  ",
+    "     BWWB  ",
+    "      BB   ",
+};
+constexpr int kArrowWidth = static_cast<int>(std::char_traits<char>::length(kArrow[0]));
+constexpr int kArrowHeight = static_cast<int>(std::size(kArrow));
+constexpr uint32_t kArrowBlack = 0x000000, kArrowWhite = 0xFFFFFF;
+constexpr int kCellWidth = 8, kCellHeight = 14;
 
-// The page, sharply scaled, for window pixels [x0, x1) x [y0, y1) counted
-// from the page's corner in the window: row y0 goes to out, each next row
-// `pitch` pixels on. rowA and rowB are scratch rows.
-void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const AxisScale& ys, int x0,
-               int y0, int x1, int y1, uint32_t* out, long pitch, std::vector<uint32_t>& rowA,
-               std::vector<uint32_t>& rowB);
+// The window pixels of the marks, inside the page's place `dst`; empty when
+// not shown.
+SDL_Rect cursorMark(const SDL_Rect& dst, const Marks& marks);
+SDL_Rect pointerMark(const SDL_Rect& dst, const Marks& marks);
+
+// One frame as the host hands it to a presenter.
+struct Frame {
+    const std::vector<uint32_t>& rgb;  // the whole page, rendered (0xRRGGBB)
+    PageArea changed;     // the page pixels that changed since the last frame
+    bool whole = false;   // every window pixel is to be painted afresh
+    bool resized = false; // the window's size or the page's place may have changed
+    Marks marks;          // the marks to show
+    Marks lastMarks;      // the marks the last frame showed
+    uint32_t cursorColour = 0;  // of the text cursor, while it is on
+};
+
+// A way of putting frames in the window. The host chooses one when it opens
+// the window: without a graphics processor the CPU scales the page straight
+// into the window's own pixels and sends only what changed
+// (window_surface.cpp); with one, a renderer draws each frame from textures
+// (window_texture.cpp).
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Shows the frame. False when this way can no longer reach the window
+    // (its pixels are gone): the host then takes a renderer and presents the
+    // whole page again.
+    virtual bool present(const Frame& frame) = 0;
+    // The graphics device lost every texture (deviceReset) or what was
+    // drawn into them. True when the page must be sent to it afresh.
+    virtual bool texturesLost(bool deviceReset) = 0;
+};
+
+// The CPU presenter; null when the window's pixels cannot be had.
+std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squarePixels);
+// The texture presenter, with `renderer` (taken over) or a new renderer;
+// stops with a report (ProgramError) when none can be made.
+std::unique_ptr<Presenter> makeTexturePresenter(SDL_Window* window, SDL_Renderer* renderer,
+                                                bool squarePixels);
 
 // ---------------------------------------------------------------------------
 // The host
 
 constexpr double kFrameSeconds = 1.0 / 70.0;  // the display refresh
 constexpr double kBlinkSeconds = 16.0 / 60.0;  // the text cursor is on, then off, this long
-
-// The page rectangle inside a drawable of the given size: the page's shape
-// (4:3, or 640:350 with square pixels), as large as fits, centred.
-SDL_Rect pageRect(int width, int height, bool squarePixels);
 
 class WindowHost final : public Host {
 public:
@@ -163,12 +215,9 @@ public:
     int takeKey() override;
 
     bool mousePresent() override { return mousePresent_; }
-    MouseState readMouse() override;
-    void setMousePosition(int x, int y) override;
-    void setMouseLimits(int xmin, int ymin, int xmax, int ymax) override;
-    void showPointer() override;
-    void hidePointer() override;
-    bool pointerVisible() override { return pointerCount_ == 0; }
+    PointerReport readPointer() override;
+    void warpPointer(int x, int y) override;
+    void showPointer(bool shown) override { pointerShown_ = shown; }
 
     double now() override;
     double startTimeOfDay() override { return startTimeOfDay_; }
@@ -180,24 +229,8 @@ public:
     int runChild(const std::string& program, ScreenImage& screen) override;
 
 private:
-    struct Overlay {
-        bool pointer = false;
-        int x = 0, y = 0;
-        bool cursorOn = false;
-        int cursorRow = 0, cursorColumn = 0;  // while it is on
-        bool operator==(const Overlay&) const = default;
-    };
-
-    // The page's place in the window and how its pixels fall there.
-    struct Scaling {
-        SDL_Rect dst{0, 0, 0, 0};
-        AxisScale x, y;
-    };
-
     // window_host.cpp
     void openWindow(const Placement& placement);
-    void openRenderer();
-    void createPageTexture();
     void poll();
     bool handle(const SDL_Event& event);  // true when it was input for the game
     bool handleKey(const SDL_KeyboardEvent& key);
@@ -212,44 +245,16 @@ private:
 
     // window_present.cpp
     const ScreenImage& screenToShow() const;
-    Overlay overlayNow();
+    Marks marksNow();
     void present(bool force);
     void presentIfDue();
-    void rescale(const SDL_Rect& dst);
-    SDL_Rect windowArea(const PageArea& area) const;
-    void addMarks(std::vector<SDL_Rect>& rects, const Overlay& overlay) const;
-    SDL_Rect cursorMark(const Overlay& overlay) const;
-    SDL_Rect pointerMark(const Overlay& overlay) const;
-    bool presentInSurface(const PageArea& changed, const Overlay& overlay, bool whole);
-    void paintSurfaceArea(const SDL_Rect& area, const Overlay& overlay, uint32_t* out, long pitch);
-    void presentWithRenderer(const PageArea& changed, const Overlay& overlay);
-    void drawOverlays(const ScreenImage& screen, const Overlay& overlay, const SDL_Rect& dst);
-    bool composePage(const SDL_Rect& dst, PageArea area);
-    static void dropTexture(SDL_Texture*& texture);
 
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     double startTimeOfDay_ = 0;
     bool squarePixels_ = false;
 
     SDL_Window* window_ = nullptr;
-    // Without a graphics processor the page is scaled on the CPU straight
-    // into the window's own pixels, and only what changed is sent to the
-    // window system; otherwise the renderer draws each frame from textures.
-    bool useSurface_ = false;
-    SDL_Surface* surface_ = nullptr;  // the window's pixels as last painted
-    int surfaceW_ = 0, surfaceH_ = 0;
-    std::vector<uint32_t> staging_, rowA_, rowB_;
-    Scaling scaling_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* pageTexture_ = nullptr;
-    SDL_Texture* sharpTexture_ = nullptr;  // the page blown up by whole factors
-    int sharpX_ = 0, sharpY_ = 0;
-    SDL_Texture* composed_ = nullptr;  // the page at its size in the window
-    int composedW_ = 0, composedH_ = 0;
-    bool composedOk_ = false;
-    SDL_Texture* arrowTexture_ = nullptr;
-    int arrowW_ = 0, arrowH_ = 0;
-    bool targetsWork_ = false;
+    std::unique_ptr<Presenter> presenter_;
     bool fullScreen_ = false;
     Placement windowed_;  // last place and size out of full screen
 
@@ -259,7 +264,7 @@ private:
     ScreenImage attachedAtStart_;
     bool showingHanded_ = false;    // until the program draws something
     std::string handoffPath_;       // where our last screen goes at the end
-    Overlay shownOverlay_;
+    Marks shownMarks_;
     bool pageRendered_ = false;
     bool recompose_ = true;         // the window's size changed
     bool dirty_ = true;             // the window needs a new frame regardless
@@ -269,13 +274,12 @@ private:
 
     std::deque<int> keys_;
 
+    // The system's pointer over the page, as the mouse driver above reads it.
     bool mousePresent_ = true;
-    int mouseX_ = kPageWidth / 2, mouseY_ = kPageHeight / 2;
-    int rawX_ = kPageWidth / 2, rawY_ = kPageHeight / 2;  // unclamped page position
-    int motionX_ = 0, motionY_ = 0;
-    int buttons_ = 0;
-    int pointerCount_ = -1;  // the driver's counter: shown at 0
-    int limitX1_ = 0, limitY1_ = 0, limitX2_ = kPageWidth - 1, limitY2_ = kPageHeight - 1;
+    int pointerX_ = kPageWidth / 2, pointerY_ = kPageHeight / 2;  // may lie off the page
+    int buttons_ = 0;   // down now
+    int pressed_ = 0;   // went down since the last reading
+    bool pointerShown_ = false;
 
     Speaker speaker_;
 };

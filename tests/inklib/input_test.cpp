@@ -96,7 +96,7 @@ TEST(Mouse, DetectCachesThePresentDriverAndAsksAgainAfterNo) {
 
 TEST(Mouse, PointerOperationsGoToTheDriver) {
     Rig r;
-    r.host.pointerCounter = 0;   // shown
+    showPointer(*r.d);   // shown
     hidePointer(*r.d);
     hidePointer(*r.d);
     showPointer(*r.d);
@@ -115,7 +115,7 @@ TEST(Mouse, PointerOperationsGoToTheDriver) {
 TEST(Mouse, WithoutADriverNothingHappensAndNoButtonsAreReported) {
     Rig r;
     r.host.mouse = false;
-    r.host.pointer = {50, 60, 1, 0, 0};
+    r.host.pointer = {50, 60, 1, 0};
     showPointer(*r.d);
     EXPECT_FALSE(r.host.pointerVisible());
     setPointerPosition(*r.d, 10, 20);

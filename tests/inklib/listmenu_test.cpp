@@ -176,7 +176,7 @@ TEST(ListMenu, VerticalPointerMovementMovesTheHighlight) {
 
 TEST(ListMenu, EachMovementReportPutsThePointerBack) {
     Rig r;
-    r.host.pointer = {300, 200, 0, 0, 0};
+    r.host.pointer = {300, 200, 0, 0};
     r.host.thenMoveBy(0, 0);   // the menu starts with the pointer at (96, 96)
     r.host.then([](FakeHost& h) {
         EXPECT_EQ(h.pointer.x, 96);
@@ -195,7 +195,7 @@ TEST(ListMenu, EachMovementReportPutsThePointerBack) {
 TEST(ListMenu, WithoutAMouseButtonsAndMovementAreIgnored) {
     Rig r;
     r.host.mouse = false;
-    r.host.pointer = {0, 0, 1, 0, 0};
+    r.host.pointer = {0, 0, 1, 0};
     r.host.thenKey(kDownKey);
     r.host.thenKey(kEnter);
     EXPECT_EQ(r.run(), 13);

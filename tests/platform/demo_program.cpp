@@ -23,8 +23,8 @@ int main() {
                 if (key >= '0' && key <= '9') colour = key - '0';
                 if (key >= 'a' && key <= 'f') colour = key - 'a' + 10;
             }
-            const MouseState mouse = host.readMouse();
-            if ((mouse.buttons & 1) == 0) continue;
+            const PointerReport mouse = host.readPointer();
+            if (((mouse.buttons | mouse.pressed) & 1) == 0) continue;
             char line[64];
             std::snprintf(line, sizeof line, "paint %d %d %d at %.3f", mouse.x, mouse.y, colour,
                           host.now());

@@ -6,11 +6,21 @@
 #include <filesystem>
 #include <limits>
 
+#include "display/mousedriver.h"
 #include "platform/services.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {
 namespace {
+
+using vnt::hideMousePointer;
+using vnt::limitMousePointer;
+using vnt::mousePointerShown;
+using vnt::MouseDriver;
+using vnt::MouseReading;
+using vnt::moveMousePointer;
+using vnt::readMouseDriver;
+using vnt::showMousePointer;
 
 using namespace testing;
 
@@ -26,6 +36,7 @@ protected:
         setenv("VANTOREL_SCRIPT", scratch.file("script.txt").c_str(), 1);
         return makeHeadlessHost("test");
     }
+
     void shotsOn() { setenv("VANTOREL_SHOTS", scratch.file("shots").c_str(), 1); }
 
     // Waits for input that only a key or a button can end; returns the
@@ -39,7 +50,18 @@ protected:
         return -1;
     }
 
+    // The pointer as a program reads it: through the display library's
+    // mouse driver over the host under test.
+    MouseReading readMouse() { return readMouseDriver(driver, *host); }
+    void setMouseLimits(int x1, int y1, int x2, int y2) { limitMousePointer(driver, x1, y1, x2, y2); }
+    void setMousePosition(int x, int y) { moveMousePointer(driver, *host, x, y); }
+    void showPointer() { showMousePointer(driver, *host); }
+    void hidePointer() { hideMousePointer(driver, *host); }
+    bool pointerVisible() { return host->mousePresent() && mousePointerShown(driver); }
+
     ScratchDirectory scratch;
+    std::unique_ptr<Host> host;
+    MouseDriver driver;
 };
 
 TEST_F(HeadlessTest, AWaitJumpsToItsDeadlineOrToTheNextEvent) {
@@ -88,8 +110,8 @@ TEST_F(HeadlessTest, APollThatFindsNothingMovesTheClockOneMillisecond) {
     EXPECT_EQ(host->takeKey(), 'a');
     EXPECT_EQ(host->now(), 0.0025);
 
-    host->readMouse();  // a reading with nothing new is a poll too
-    host->readMouse();
+    host->readPointer();  // a reading with nothing new is a poll too
+    host->readPointer();
     EXPECT_NEAR(host->now(), 0.0045, 1e-12);
 }
 
@@ -115,14 +137,14 @@ TEST_F(HeadlessTest, IdleWaitsForAPromptWithNothingQueued) {
 }
 
 TEST_F(HeadlessTest, AClickHoldsTheButtonsUntilTheProgramHasReadThem) {
-    auto host = hostWithScript("click 100 50\nwait 1\nkey x\nclick 5 6 right\n");
+    host = hostWithScript("click 100 50\nwait 1\nkey x\nclick 5 6 right\n");
     ASSERT_TRUE(host->mousePresent());
     host->wait(kForever, WaitKind::Prompt);  // the press ends the wait
     host->wait(0.5, WaitKind::Pause);        // not read yet: still held, nothing else comes
     EXPECT_EQ(host->now(), 0.5);
     EXPECT_FALSE(host->keyAvailable());  // 'x' waits for the release; the poll takes 1 ms
 
-    const MouseState pressed = host->readMouse();
+    const MouseReading pressed = readMouse();
     EXPECT_EQ(pressed.x, 100);
     EXPECT_EQ(pressed.y, 50);
     EXPECT_EQ(pressed.buttons, 1);
@@ -130,7 +152,7 @@ TEST_F(HeadlessTest, AClickHoldsTheButtonsUntilTheProgramHasReadThem) {
     EXPECT_EQ(pressed.motionY, 50 - 175);
 
     host->wait(kForever, WaitKind::Prompt);  // the release ends this wait at once
-    const MouseState released = host->readMouse();
+    const MouseReading released = readMouse();
     EXPECT_EQ(released.buttons, 0);
     EXPECT_EQ(released.motionX, 0);
     EXPECT_NEAR(host->now(), 0.501, 1e-12);
@@ -138,37 +160,53 @@ TEST_F(HeadlessTest, AClickHoldsTheButtonsUntilTheProgramHasReadThem) {
     host->wait(kForever, WaitKind::Prompt);  // one second after the release
     EXPECT_NEAR(host->now(), 1.501, 1e-12);
     EXPECT_EQ(host->takeKey(), 'x');  // the right click came with it
-    EXPECT_EQ(host->readMouse().buttons, 2);
-    EXPECT_EQ(host->readMouse().buttons, 0);
+    EXPECT_EQ(readMouse().buttons, 2);
+    EXPECT_EQ(readMouse().buttons, 0);
 }
 
 TEST_F(HeadlessTest, MovePressAndReleaseChangeThePointer) {
-    auto host = hostWithScript(
+    host = hostWithScript(
         "move 330 180\nmove 340 170\npress left+right\nrelease right\nwait 1\n"
         "press middle\nrelease left+middle\n");
-    const MouseState first = host->readMouse();
+    const MouseReading first = readMouse();
     EXPECT_EQ(first.x, 340);
     EXPECT_EQ(first.y, 170);
     EXPECT_EQ(first.motionX, 20);
     EXPECT_EQ(first.motionY, -5);
     EXPECT_EQ(first.buttons, 1);
     host->wait(kForever, WaitKind::Prompt);
-    EXPECT_EQ(host->readMouse().buttons, 0);
+    EXPECT_EQ(readMouse().buttons, 0);
     EXPECT_EQ(host->now(), 1.0);
 }
 
+// Only a click is latched for the program's next reading: a press and a
+// release that come at the same moment are two changes that no reading sees.
+TEST_F(HeadlessTest, AClickIsLatchedButAPressAndReleaseTogetherAreNot) {
+    host = hostWithScript("press left\nrelease left\nwait 1\nclick 5 6\n");
+    EXPECT_EQ(host->readPointer().buttons, 0);
+    EXPECT_EQ(readMouse().buttons, 0);
+    host->wait(kForever, WaitKind::Prompt);
+    EXPECT_EQ(host->now(), 1.0);
+    const PointerReport clicked = host->readPointer();
+    EXPECT_EQ(clicked.buttons, 0);  // released at once ...
+    EXPECT_EQ(clicked.pressed, 1);  // ... with the press latched
+    EXPECT_EQ(clicked.x, 5);
+    EXPECT_EQ(clicked.y, 6);
+    EXPECT_EQ(host->readPointer().pressed, 0);
+}
+
 TEST_F(HeadlessTest, LimitsClampThePointerAndMotionCountsTheRequest) {
-    auto host = hostWithScript("wait 1\nmove 639 349\n");
-    host->setMouseLimits(200, 80, 100, 50);  // corners in any order
-    MouseState m = host->readMouse();
+    host = hostWithScript("wait 1\nmove 639 349\n");
+    setMouseLimits(200, 80, 100, 50);  // corners in any order
+    MouseReading m = readMouse();
     EXPECT_EQ(m.x, 200);
     EXPECT_EQ(m.y, 80);
-    host->setMousePosition(0, 0);
-    m = host->readMouse();
+    setMousePosition(0, 0);
+    m = readMouse();
     EXPECT_EQ(m.x, 100);
     EXPECT_EQ(m.y, 50);
     host->wait(kForever, WaitKind::Prompt);
-    m = host->readMouse();
+    m = readMouse();
     EXPECT_EQ(m.x, 200);
     EXPECT_EQ(m.y, 80);
     EXPECT_EQ(m.motionX, 639 - 100);
@@ -176,26 +214,26 @@ TEST_F(HeadlessTest, LimitsClampThePointerAndMotionCountsTheRequest) {
 }
 
 TEST_F(HeadlessTest, ThePointerIsShownWhenTheCounterReachesZero) {
-    auto host = makeHeadlessHost("test");
-    EXPECT_FALSE(host->pointerVisible());  // starts hidden, counter -1
-    host->showPointer();
-    EXPECT_TRUE(host->pointerVisible());
-    host->showPointer();  // never above 0
-    host->hidePointer();
-    EXPECT_FALSE(host->pointerVisible());
-    host->hidePointer();
-    host->showPointer();
-    EXPECT_FALSE(host->pointerVisible());  // two hides need two shows
-    host->showPointer();
-    EXPECT_TRUE(host->pointerVisible());
+    host = makeHeadlessHost("test");
+    EXPECT_FALSE(pointerVisible());  // starts hidden, counter -1
+    showPointer();
+    EXPECT_TRUE(pointerVisible());
+    showPointer();  // never above 0
+    hidePointer();
+    EXPECT_FALSE(pointerVisible());
+    hidePointer();
+    showPointer();
+    EXPECT_FALSE(pointerVisible());  // two hides need two shows
+    showPointer();
+    EXPECT_TRUE(pointerVisible());
 }
 
 TEST_F(HeadlessTest, WithoutAMouseDriverPointerLinesDoNothing) {
     setenv("VANTOREL_MOUSE", "0", 1);
-    auto host = hostWithScript("click 10 10\nkey x\n");
+    host = hostWithScript("click 10 10\nkey x\n");
     EXPECT_FALSE(host->mousePresent());
     EXPECT_EQ(host->takeKey(), 'x');  // the click holds nothing
-    EXPECT_EQ(host->readMouse().buttons, 0);
+    EXPECT_EQ(readMouse().buttons, 0);
 }
 
 TEST_F(HeadlessTest, TheClockVariableSetsTheTimeOfDayAtTheStart) {

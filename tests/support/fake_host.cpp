@@ -65,25 +65,22 @@ int FakeHost::takeKey() {
     return key;
 }
 
-platform::MouseState FakeHost::readMouse() {
+platform::PointerReport FakeHost::readPointer() {
     ++mouseReads;
-    return pointer;
+    const platform::PointerReport report = pointer;
+    pointer.pressed = 0;
+    return report;
 }
 
-void FakeHost::setMousePosition(int x, int y) {
+void FakeHost::warpPointer(int x, int y) {
     pointer.x = x;
     pointer.y = y;
     log(What::Position, x, y);
 }
 
-void FakeHost::showPointer() {
-    pointerCounter = std::min(pointerCounter + 1, 0);
-    log(What::Show);
-}
-
-void FakeHost::hidePointer() {
-    --pointerCounter;
-    log(What::Hide);
+void FakeHost::showPointer(bool shown) {
+    pointerShown = shown;
+    log(shown ? What::Show : What::Hide);
 }
 
 void FakeHost::wait(double deadline, platform::WaitKind kind) {

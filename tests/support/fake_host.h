@@ -2,9 +2,11 @@
 //
 // Time is virtual: the clock moves only while the program waits, and by
 // 1 ms on a poll that finds no key. Keys are queued now or arrive at given
-// program times. The mouse is a state the test sets, with the driver's
-// counted pointer. Every wait, pointer move, prompt, pause and frame step is
-// logged, so a test can check what the program asked for and when.
+// program times. The mouse is a state the test sets: where the pointer is
+// and which buttons are down (the mouse driver's rules are the display
+// library's). Every wait, pointer move, showing and hiding of the pointer,
+// prompt, pause and frame step is logged, so a test can check what the
+// program asked for and when.
 //
 // A wait behaves as the headless host's: a prompt (WaitKind::Prompt, or no
 // deadline) ends at once on a key already queued; a pause waits for new
@@ -71,8 +73,8 @@ public:
 
     // Mouse.
     bool mouse = false;  // whether a driver is present
-    platform::MouseState pointer{320, 175, 0, 0, 0};
-    int pointerCounter = -1;  // the driver's counter: shown at 0
+    platform::PointerReport pointer{320, 175, 0, 0};
+    bool pointerShown = false;  // as the driver last said
     int mouseReads = 0;
 
     // What the program did.
@@ -100,12 +102,10 @@ public:
     int peekKey() override;
     int takeKey() override;
     bool mousePresent() override { return mouse; }
-    platform::MouseState readMouse() override;
-    void setMousePosition(int x, int y) override;
-    void setMouseLimits(int, int, int, int) override {}
-    void showPointer() override;
-    void hidePointer() override;
-    bool pointerVisible() override { return mouse && pointerCounter == 0; }
+    platform::PointerReport readPointer() override;
+    void warpPointer(int x, int y) override;
+    void showPointer(bool shown) override;
+    bool pointerVisible() const { return mouse && pointerShown; }
     double now() override { return clock; }
     double startTimeOfDay() override { return startTod; }
     void wait(double deadline, platform::WaitKind kind) override;

@@ -110,7 +110,7 @@ TEST(TourPointer, ShownOnlyDuringGlidesAndThePromptOfTheSpinBoxPage) {
         EXPECT_EQ(prompts[i].pointerVisible, i == 4) << "prompt of page " << i + 1;
     EXPECT_EQ(run.host.count(What::Show), 3);
     EXPECT_EQ(run.host.count(What::Hide), 3);
-    EXPECT_EQ(run.host.pointerCounter, -1);
+    EXPECT_EQ(run.tour->display.ink.mouse.counter, -1);
 }
 
 // A key cuts short one pause only and is used up by it: the glide still

@@ -1,5 +1,6 @@
 // A small program for the window host tests. It uses nothing but the host
-// layer: it fills a screen with known shapes, shows it, and answers keys.
+// layer and the mouse driver over it: it fills a screen with known shapes,
+// shows it, and answers keys.
 // Every key it receives is printed as "key CODE"; some keys are commands:
 //   p  show the pointer at (320, 175)      h  hide it again
 //   l  confine the pointer to (0, 0)-(638, 344)
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "display/mousedriver.h"
 #include "platform/host.h"
 #include "platform/services.h"
 
@@ -78,6 +80,7 @@ int run() {
     if (child) host->inheritedScreen(*screen);
     else drawShapes(*screen);
     host->attachScreen(screen.get());
+    vnt::MouseDriver mouse;
     host->frameStep();
     say(child ? "child ready" : "ready");
     for (;;) {
@@ -87,22 +90,22 @@ int run() {
             say("key %d", key);
             switch (key) {
             case 'p':
-                host->setMousePosition(320, 175);
-                host->showPointer();
+                vnt::moveMousePointer(mouse, *host, 320, 175);
+                vnt::showMousePointer(mouse, *host);
                 host->frameStep();
                 say("pointer shown");
                 break;
             case 'h':
-                host->hidePointer();
+                vnt::hideMousePointer(mouse, *host);
                 host->frameStep();
                 say("pointer hidden");
                 break;
             case 'l':
-                host->setMouseLimits(0, 0, 638, 344);
+                vnt::limitMousePointer(mouse, 0, 0, 638, 344);
                 say("limited");
                 break;
             case 'm': {
-                MouseState m = host->readMouse();
+                const vnt::MouseReading m = vnt::readMouseDriver(mouse, *host);
                 say("mouse %d %d %d %d %d", m.x, m.y, m.buttons, m.motionX, m.motionY);
                 break;
             }

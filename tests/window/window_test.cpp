@@ -439,6 +439,26 @@ TEST_F(WindowHost, ThePointerPositionIsInPagePixelsAndKeepsToItsLimits) {
     EXPECT_EQ(mouse(), "mouse 638 344 0 0 0");
 }
 
+// A click whose press and release both come before the program reads the
+// buttons still shows once as held, and not again.
+TEST_F(WindowHost, AClickBetweenTwoReadingsShowsOnce) {
+    Probe probe;
+    start(probe);
+    Box page = pageOn(shotWhen([](const Shot& s) { return !pageOn(s).empty(); }));
+    command("xdotool mousemove " + std::to_string(page.x0 + 100) + " " + std::to_string(page.y0 + 100));
+    auto mouse = [&] {
+        send("m");
+        EXPECT_EQ(probe.nextLine(), "key 109");
+        return probe.nextLine();
+    };
+    mouse();
+    command("xdotool click 1");
+    const std::string clicked = mouse();
+    EXPECT_EQ(clicked.substr(clicked.rfind(' ', clicked.size() - 5)), " 1 0 0") << clicked;
+    const std::string after = mouse();
+    EXPECT_EQ(after.substr(after.rfind(' ', after.size() - 5)), " 0 0 0") << after;
+}
+
 TEST_F(WindowHost, BeepNeverFailsWithOrWithoutASoundDevice) {
     for (const char* driver : {"dummy", "no-such-driver"}) {
         SCOPED_TRACE(driver);

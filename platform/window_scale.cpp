@@ -1,0 +1,157 @@
+// The window host's scaling arithmetic; see window_scale.h.
+#include "platform/window_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vnt::platform::window {
+namespace {
+
+// Pixel a blended with pixel b, b's share being w / 256; a itself when w is 0
+// or the two are alike.
+inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
+    if (w == 0 || a == b) return a;
+    const uint32_t v = 256 - w;
+    const uint32_t rb = ((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8;
+    const uint32_t g = ((a & 0x00FF00) * v + (b & 0x00FF00) * w + 0x008000) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+// One page row scaled across window columns [x0, x0 + row.size()).
+void scaleRow(const uint32_t* page, const AxisScale& xs, int x0, std::vector<uint32_t>& row) {
+    const int* near = xs.near.data() + x0;
+    const int* far = xs.far.data() + x0;
+    const uint32_t* weight = xs.weight.data() + x0;
+    for (size_t i = 0; i < row.size(); ++i) row[i] = blend(page[near[i]], page[far[i]], weight[i]);
+}
+
+}  // namespace
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &r)) r = SDL_Rect{0, 0, 0, 0};
+    return r;
+}
+
+SDL_Rect pageRect(int width, int height, bool squarePixels) {
+    const int unit = unitHeight(squarePixels);
+    SDL_Rect r{0, 0, width, height};
+    if (static_cast<long>(width) * unit > static_cast<long>(height) * kPageWidth) {
+        r.w = static_cast<int>(std::lround(static_cast<double>(height) * kPageWidth / unit));
+        r.x = (width - r.w) / 2;
+    } else {
+        r.h = static_cast<int>(std::lround(static_cast<double>(width) * unit / kPageWidth));
+        r.y = (height - r.h) / 2;
+    }
+    r.w = std::max(r.w, 1);
+    r.h = std::max(r.h, 1);
+    return r;
+}
+
+std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height,
+                                bool squarePixels) {
+    const SDL_Rect r = pageRect(width, height, squarePixels);
+    return {static_cast<int>(std::floor((windowX - r.x + 0.5) * kPageWidth / r.w)),
+            static_cast<int>(std::floor((windowY - r.y + 0.5) * kPageHeight / r.h))};
+}
+
+std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squarePixels) {
+    const SDL_Rect r = pageRect(width, height, squarePixels);
+    return {r.x + static_cast<int>((x + 0.5) * r.w / kPageWidth),
+            r.y + static_cast<int>((y + 0.5) * r.h / kPageHeight)};
+}
+
+AxisScale axisScale(int pagePixels, int windowPixels) {
+    AxisScale s;
+    const int factor = std::max(1, (windowPixels + pagePixels - 1) / pagePixels);
+    const int sharp = pagePixels * factor;  // pixels after the whole-factor stage
+    s.near.resize(windowPixels);
+    s.far.resize(windowPixels);
+    s.weight.resize(windowPixels);
+    for (int i = 0; i < windowPixels; ++i) {
+        // The centre of window pixel i among the blown-up pixels, and the
+        // two whose centres lie either side of it.
+        const double centre = (i + 0.5) * sharp / windowPixels - 0.5;
+        int first = static_cast<int>(std::floor(centre));
+        double share = centre - first;
+        if (first < 0) first = 0, share = 0;
+        if (first >= sharp - 1) first = sharp - 1, share = 0;
+        int near = first / factor, far = std::min((first + 1) / factor, pagePixels - 1);
+        uint32_t weight = static_cast<uint32_t>(std::lround(share * 256));
+        if (weight >= 256) near = far, weight = 0;
+        if (near == far || weight == 0) far = near, weight = 0;
+        s.near[i] = near;
+        s.far[i] = far;
+        s.weight[i] = weight;
+    }
+    return s;
+}
+
+std::pair<int, int> windowSpan(const AxisScale& scale, int from, int to) {
+    // near and far never go down, and far is near or the next page pixel.
+    const auto first = std::lower_bound(scale.far.begin(), scale.far.end(), from);
+    const auto last = std::lower_bound(scale.near.begin(), scale.near.end(), to);
+    const int a = static_cast<int>(first - scale.far.begin());
+    const int b = static_cast<int>(last - scale.near.begin());
+    return {a, std::max(a, b)};
+}
+
+void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const AxisScale& ys, int x0,
+               int y0, int x1, int y1, uint32_t* out, long pitch, std::vector<uint32_t>& rowA,
+               std::vector<uint32_t>& rowB) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const size_t n = static_cast<size_t>(x1 - x0);
+    rowA.resize(n);
+    rowB.resize(n);
+    int inA = -1, inB = -1;  // the page rows that rowA and rowB hold, scaled
+    for (int y = y0; y < y1; ++y, out += pitch) {
+        const int near = ys.near[y], far = ys.far[y];
+        if (near != inA) {
+            if (near == inB) {
+                std::swap(rowA, rowB);
+                std::swap(inA, inB);
+            } else {
+                scaleRow(&rgb[static_cast<size_t>(near) * kPageWidth], xs, x0, rowA);
+                inA = near;
+            }
+        }
+        if (ys.weight[y] == 0) {
+            std::memcpy(out, rowA.data(), n * sizeof(uint32_t));
+            continue;
+        }
+        if (far != inB) {
+            scaleRow(&rgb[static_cast<size_t>(far) * kPageWidth], xs, x0, rowB);
+            inB = far;
+        }
+        const uint32_t w = ys.weight[y];
+        for (size_t i = 0; i < n; ++i) out[i] = blend(rowA[i], rowB[i], w);
+    }
+}
+
+void rescale(Scaling& scaling, const SDL_Rect& dst) {
+    if (scaling.dst.w == dst.w && scaling.dst.h == dst.h) {
+        scaling.dst = dst;
+        return;
+    }
+    scaling.dst = dst;
+    scaling.x = axisScale(kPageWidth, dst.w);
+    scaling.y = axisScale(kPageHeight, dst.h);
+}
+
+SDL_Rect windowArea(const Scaling& scaling, const PageArea& area) {
+    if (area.empty()) return SDL_Rect{0, 0, 0, 0};
+    const auto [x0, x1] = windowSpan(scaling.x, area.x, area.x + area.w);
+    const auto [y0, y1] = windowSpan(scaling.y, area.y, area.y + area.h);
+    return SDL_Rect{scaling.dst.x + x0, scaling.dst.y + y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect markArea(const SDL_Rect& dst, int x, int y, int w, int h) {
+    auto toX = [&](int px) { return static_cast<int>(static_cast<long>(px) * dst.w / kPageWidth); };
+    auto toY = [&](int py) {
+        return static_cast<int>(static_cast<long>(py) * dst.h / kPageHeight);
+    };
+    return SDL_Rect{dst.x + toX(x), dst.y + toY(y), toX(x + w) - toX(x), toY(y + h) - toY(y)};
+}
+
+}  // namespace vnt::platform::window
