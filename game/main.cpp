@@ -6,6 +6,7 @@
 #include "game/betting.h"
 #include "game/game.h"
 #include "game/screens.h"
+#include "game/tablepage.h"
 #include "platform/services.h"
 #include "table/table.h"
 
@@ -21,6 +22,7 @@ int main() {
         g.table.chipsLeft = vnt::kStartingChips;
         g.tableFreshlyDrawn = true;
         vnt::drawTableScreen(g.display);
+        vnt::keepCleanTable(g);
 
         vnt::runBettingLoop(g);
         vnt::showClosingNotice(g);
