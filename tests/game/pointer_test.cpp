@@ -102,7 +102,9 @@ TEST(PointerPlay, ClicksPickTheFirstRegionThatHoldsThePoint) {
     ASSERT_TRUE(after.ok);
     expectChipAt(after, 402, 189);
     expectGlyphPixels(after, "7", 411, 189, 2, 14);  // green, and 14 pixels after the menu
-    EXPECT_NE(after.at(158, 44), rgbOf(14)) << "the menu erased the earlier chips";
+    // The chips of the bets placed before the menu are back, as first drawn.
+    expectChipAt(after, 150, 44);
+    expectGlyphPixels(after, "10", 159, 44, 12, 8);
 
     const Shot zero = readShot(run, "zero");
     ASSERT_TRUE(zero.ok);
