@@ -25,8 +25,8 @@ extern const uint16_t kCodePage437[256];
 // and the no-break space.
 bool isBlankCharacter(int code);
 
-// The 256 shapes of code page 437 at the font's height, `height` bytes per
-// character, from the glyphs the Unicode table names. A character the font
+// The 256 shapes of code page 437, font.height bytes per character, from
+// the glyphs the font's Unicode table names. A character the font
 // lacks, or whose glyph is blank although the character is not, counts as
 // missing and gets a shape of our own. Returns how many were missing.
 int codePageShapes(const Font& font, std::vector<uint8_t>& table);
