@@ -274,6 +274,41 @@ TEST(TableChips, ThePlacedBetsChipsStayAcrossPopUpsAndMenusAndGoWithTheRound) {
     }
 }
 
+// "Keys" in the menu starts keyboard play on the table as it is, the chips
+// of the pointer's bets on it; the nested loop's page 1 is the clean table,
+// so the chips are there while their bets are placed and gone after the spin.
+TEST(TableChips, KeyboardPlayFromTheMenuKeepsThePlacedChipsUntilTheSpin) {
+    const std::string script =
+        "idle\nshot table\n"
+        "click 150 44\nidle\nkey Y\nidle\ntype 20\nkey Enter\n"  // 20 on 1
+        "idle\nshot one\n"
+        "click 50 25\nidle\nkey K\nkey Enter\n"  // "Keys"
+        "idle\nshot keys\n"
+        "key s\n"          // the commands (the table is freshly drawn)
+        "idle\nkey Esc\n"  // the exit question ...
+        "idle\nkey N\n"    // ... stay
+        "idle\nshot stayed\n"
+        "key b\nidle\ntype 2\nkey Enter\ntype 5\nkey Enter\n"
+        "idle\nkey s\n"  // the spin
+        "idle\nkey Y\n"
+        "idle\nkey b\n"
+        "idle\nshot round\n"
+        "key s\nidle\nkey Y\n" +
+        std::string(kLeave);
+    const ProgramRun run = runGame("table-chips-keys", script, withMouse());
+    expectCleanEnd(run);
+    EXPECT_EQ(linesOf(run, "bet"), (std::vector<std::string>{"bet 1 20", "bet 2 5"}));
+    ASSERT_EQ(linesOf(run, "outcome").size(), 2u) << "the bets' spin, then one without bets";
+    const Shot table = readShot(run, "table"), one = readShot(run, "one"),
+               keys = readShot(run, "keys"), stayed = readShot(run, "stayed"),
+               round = readShot(run, "round");
+    ASSERT_TRUE(table.ok && one.ok && keys.ok && stayed.ok && round.ok);
+    expectChipAt(one, 150, 44);
+    EXPECT_EQ(differenceIn(keys, one, kLayout), "") << "keyboard play from the menu";
+    EXPECT_EQ(differenceIn(stayed, one, kLayout), "") << "after the exit question";
+    EXPECT_EQ(differenceIn(round, table, kLayout), "") << "the new round";
+}
+
 // ---- The spin key in the pointer path's stake field ----
 
 TEST(PointerSpinKey, TheSpinKeyInTheStakeFieldPlacesTheBetAndSpins) {
