@@ -237,6 +237,36 @@ TEST(StatusPanelRefresh, TheCappedBalanceSpillsOnlyUntilTheNextRefresh) {
     for (int i = 0; i < 4; ++i) expectSmallDigit(*g, "5000"[i], 549 + 19 * i);
 }
 
+// On the real table screen (its pictures from the build folder): after each
+// refresh in a run of balances, page 0 is exactly a freshly drawn table with
+// that one balance refreshed, frames beside the box included, and page 1
+// holds the same for the next restore.
+TEST(StatusPanelOnTheTable, EveryRefreshLeavesWhatAFreshTableWithThatBalanceShows) {
+    auto g = freshGame();
+    drawTableScreen(g->display);
+    for (const int balance : {100, 120'000'000, 5'000, 100'090, 95'090, 15'000, 5'000,
+                              99'999'999, 0, 1'230'000, 20'000}) {
+        g->table.chipsLeft = balance;
+        refreshStatusPanel(*g);
+
+        auto fresh = freshGame();
+        drawTableScreen(fresh->display);
+        fresh->table.chipsLeft = balance;
+        refreshStatusPanel(*fresh);
+        const auto& want = fresh->display.state.screen.page;
+        int wrong = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (g->display.state.screen.page[i] != want[i] && ++wrong <= 3)
+                ADD_FAILURE() << "balance " << balance << ": page 0 at (" << i % kPageWidth
+                              << ", " << i / kPageWidth << ")";
+            if (g->display.state.page1[i] != want[i] && ++wrong <= 3)
+                ADD_FAILURE() << "balance " << balance << ": page 1 at (" << i % kPageWidth
+                              << ", " << i / kPageWidth << ")";
+        }
+        EXPECT_EQ(wrong, 0) << "balance " << balance;
+    }
+}
+
 // ---- Chip markers ----
 
 TEST(ChipMarker, RingsAndCross) {
