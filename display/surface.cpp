@@ -337,15 +337,73 @@ int roundHalfEven(double v) {
     return int(n);
 }
 
+namespace {
+
+// The sign of a sum of doubles, exactly: the terms are gathered into a
+// nonoverlapping expansion (each step an error-free sum), whose sign is the
+// sign of its largest part.
+struct ExactSum {
+    double parts[16] = {};
+    int count = 0;
+    void add(double b) {
+        double q = b;
+        for (int i = 0; i < count; ++i) {
+            const double sum = q + parts[i];
+            const double bv = sum - q;
+            const double low = (q - (sum - bv)) + (parts[i] - bv);
+            q = sum;
+            parts[i] = low;
+        }
+        parts[count++] = q;
+    }
+    // a x b added exactly: the rounded product and its rounding error.
+    void addProduct(double a, double b) {
+        const double p = a * b;
+        add(p);
+        add(std::fma(a, b, -p));
+    }
+    int sign() const {
+        for (int i = count - 1; i >= 0; --i)
+            if (parts[i] != 0) return parts[i] > 0 ? 1 : -1;
+        return 0;
+    }
+};
+
+// nearest((v - w1) x extent / (w2 - w1)), halves to even, decided on the
+// exact value: the quotient in floating point is off by a few units in its
+// last place, which only matters right at a half, so there the sign of
+// 2 x extent x (v - w1) - (2k + 1) x (w2 - w1) settles it.
+int mapAxis(double v, double w1, double w2, int extent) {
+    const double r = (v - w1) * double(extent) / (w2 - w1);
+    if (!std::isfinite(r) || std::fabs(r) > 1e9) return roundHalfEven(r);
+    const double k = std::floor(r);
+    if (std::fabs(r - k - 0.5) > 1e-9 * std::max(1.0, std::fabs(r))) return roundHalfEven(r);
+    const double twice = 2.0 * double(extent), odd = 2.0 * k + 1.0;
+    ExactSum t;
+    t.addProduct(twice, v);
+    t.addProduct(-twice, w1);
+    t.addProduct(-odd, w2);
+    t.addProduct(odd, w1);
+    const int side = t.sign();  // w2 > w1: the sign of the value minus k + 1/2
+    const int64_t low = int64_t(k);
+    if (side > 0 || (side == 0 && (low & 1) != 0)) return int(low + 1);
+    return int(low);
+}
+
+}  // namespace
+
 PagePoint mapPoint(const Display& d, double x, double y) {
     const DisplayState& s = d.state;
-    double rx = x, ry = y;
+    int rx = 0, ry = 0;
     if (s.windowSet) {
-        rx = (x - double(s.wx1)) * s.xScale;
-        ry = (y - double(s.wy1)) * s.yScale;
+        rx = mapAxis(x, double(s.wx1), double(s.wx2), s.vx2 - s.vx1);
+        ry = mapAxis(y, double(s.wy1), double(s.wy2), s.vy2 - s.vy1);
+    } else {
+        rx = roundHalfEven(x);
+        ry = roundHalfEven(y);
     }
-    const int px = std::clamp(s.vx1 + roundHalfEven(rx), -kCoordinateLimit, kCoordinateLimit);
-    const int py = std::clamp(s.vy1 + roundHalfEven(ry), -kCoordinateLimit, kCoordinateLimit);
+    const int px = std::clamp(s.vx1 + rx, -kCoordinateLimit, kCoordinateLimit);
+    const int py = std::clamp(s.vy1 + ry, -kCoordinateLimit, kCoordinateLimit);
     return {px, py};
 }
 

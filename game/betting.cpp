@@ -17,6 +17,7 @@
 #include "game/screens.h"
 #include "game/spin.h"
 #include "game/statuspanel.h"
+#include "game/tablepage.h"
 #include "platform/services.h"
 
 namespace vnt {
@@ -42,6 +43,7 @@ struct LoopLocals {
     int bet = 0;
     bool stakeFromPointer = false;  // which stake question the check answers
     bool repeatHowMany = false;     // the pointer path's stake field again, no new question
+    bool spinKeyInHowMany = false;  // the spin key ended the last "  How many ?" field
 };
 
 constexpr double kForever = std::numeric_limits<double>::infinity();
@@ -53,9 +55,15 @@ void blankRow(Display& d, int row, int column, int count) {
 
 BetState opening(GameProgram& g) {
     Display& d = g.display;
+    const bool nested = g.inputMode == InputMode::KeyboardEntry;
+    // A fresh table shows its balance at once, not only after the banner;
+    // the nested loop starts on a table that shows it already.
+    if (!nested) refreshStatusPanel(g);
     pauseTicks(d, 40);
-    copyPage(d, 0, 1);
-    if (g.inputMode == InputMode::KeyboardEntry) return BetState::BetEntry;
+    // Page 1 takes the table with its balance but without the chips of
+    // placed bets, which the nested loop finds on the screen.
+    resetPageOne(g);
+    if (nested) return BetState::BetEntry;
 
     for (int a = 1; a <= 121; a += 4) {
         setViewport(d, 325 - a, 100, 340 + a, 128, 1, 15);
@@ -66,8 +74,7 @@ BetState opening(GameProgram& g) {
     drawCaption(d, "Betting is open now!", 20, 46, 8, 15, 0);
 
     sleepSeconds(d, 2);
-    copyPage(d, 1, 0);
-    refreshStatusPanel(g);
+    restoreTableScreen(g);  // the banner goes; the balance is on page 1 already
     return BetState::Top;
 }
 
@@ -105,7 +112,7 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
     g.inputMode = InputMode::KeyboardEntry;
     if (g.pendingAction == PendingAction::ClearAfterSpin) {
         g.pendingAction = PendingAction::None;
-        copyPage(d, 1, 0);
+        restoreTableScreen(g);
         blankRow(d, 19, 68, 10);
         blankRow(d, 21, 68, 10);
         refreshStatusPanel(g);
@@ -113,6 +120,7 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
     if (g.table.nextPlaced < 2 || g.table.spinSettled) {
         g.table.spinSettled = false;
         clearPlacedBets(g.table);
+        forgetPlacedChips(g);
     }
     if (g.pickResult == PickResult::BetPicked) {
         local.bet = g.pickedBet;
@@ -165,7 +173,7 @@ BetState keyboardStake(GameProgram& g, LoopLocals& local) {
 }
 
 // The "  How many ?" field of the pointer path.
-void askHowMany(GameProgram& g) {
+void askHowMany(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
     setTextColour(d, 10, 0);
     const std::int32_t chips = g.table.chipsLeft;
@@ -174,6 +182,7 @@ void askHowMany(GameProgram& g) {
     setTextCursor(d, 5, 72);
     g.table.currentStake = static_cast<std::int32_t>(fieldValue(readNumberField(g)));
     g.pointerStake = 1;
+    local.spinKeyInHowMany = g.spinRequested;
 }
 
 BetState pointerStake(GameProgram& g, LoopLocals& local) {
@@ -181,9 +190,10 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
     local.stakeFromPointer = true;
     if (local.repeatHowMany) {
         local.repeatHowMany = false;
-        askHowMany(g);
+        askHowMany(g, local);
         return BetState::StakeCheck;
     }
+    local.spinKeyInHowMany = false;
     for (int a = 4; a <= 40; a += 4) {
         setViewport(d, 586 - a, 42, 586 + a, 72, 0, 15);
         frameStep(d);
@@ -201,7 +211,7 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
     }
     clearScreen(d, ClearKind::ViewportOnly);
     drawCaption(d, "  How many ?", 10, 20, 4, 15, 0);
-    askHowMany(g);  // 0 is accepted here
+    askHowMany(g, local);  // 0 is accepted here
     return BetState::StakeCheck;
 }
 
@@ -242,6 +252,15 @@ BetState place(GameProgram& g, LoopLocals& local) {
     }
     if (g.pickResult == PickResult::BetPicked) {
         g.pickResult = PickResult::None;
+        // The spin key ended the stake field: the bet is placed and the
+        // wheel spins, as after "5s" in the "chips:" field. The clicked bet
+        // stands for the typed bet number, after which the table is no
+        // longer freshly drawn.
+        if (local.stakeFromPointer && local.spinKeyInHowMany) {
+            local.spinKeyInHowMany = false;
+            g.tableFreshlyDrawn = false;
+            return BetState::EndOfBet;
+        }
         return BetState::Top;
     }
     return BetState::EndOfBet;

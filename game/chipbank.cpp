@@ -1,5 +1,6 @@
 // Number entry with a blinking cursor, the chip bank and the
-// not-enough-chips screen. Both pop-ups save the screen on page 1 first.
+// not-enough-chips screen. Both pop-ups save the screen on page 1 first and
+// leave the clean table there again when they are done.
 #include "game/chipbank.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "display/system.h"
 #include "display/vectorfont.h"
 #include "game/statuspanel.h"
+#include "game/tablepage.h"
 
 namespace vnt {
 
@@ -118,6 +120,7 @@ void showChipBank(GameProgram& g) {
     if (waitYesNo(d) == 'N') {
         copyPage(d, 1, 0);
         refreshStatusPanel(g);
+        resetPageOne(g);
         return;
     }
     refreshStatusPanel(g);
@@ -131,6 +134,7 @@ void showChipBank(GameProgram& g) {
     copyPage(d, 1, 0);
     g.table.chipsLeft += static_cast<std::int32_t>(bought);
     refreshStatusPanel(g);
+    resetPageOne(g);
 }
 
 void showNotEnoughChips(GameProgram& g) {

@@ -2,6 +2,9 @@
 // and changes, so that a test can start from a fresh one.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "display/display.h"
 #include "game/rules.h"
 
@@ -21,6 +24,15 @@ enum class PickResult { None = 0, BetPicked = 1, SpinRequested = 5 };
 struct EntryField {
     int entryMaxLength = 3;
     std::string entryAllowedChars = "0123456789";
+};
+
+// The chip marker of a placed bet as it was drawn: its bet, the stake it
+// was labelled with (0: none), the bitmap font and the circles' aspect.
+struct PlacedChip {
+    int bet = 0;
+    std::int32_t label = 0;
+    int fontHeight = 14;
+    int aspectNum = 1, aspectDen = 1;
 };
 
 struct GameProgram {
@@ -46,6 +58,11 @@ struct GameProgram {
 
     // Stacks of 10,000 split off by the last status-panel refresh.
     int stacksOfTenThousand = 0;
+
+    // The table screen as drawn, before any balance, chip or prompt (empty
+    // until kept), and the chips of the bets placed for the coming spin.
+    std::vector<std::uint8_t> cleanTable;
+    std::vector<PlacedChip> placedChips;
 };
 
 }  // namespace vnt

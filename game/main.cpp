@@ -6,6 +6,7 @@
 #include "game/betting.h"
 #include "game/game.h"
 #include "game/screens.h"
+#include "game/tablepage.h"
 #include "platform/options.h"
 #include "platform/services.h"
 #include "table/table.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         g.table.chipsLeft = vnt::kStartingChips;
         g.tableFreshlyDrawn = true;
         vnt::drawTableScreen(g.display);
+        vnt::keepCleanTable(g);
 
         vnt::runBettingLoop(g);
         vnt::showClosingNotice(g);

@@ -14,6 +14,7 @@
 #include "game/chipbank.h"
 #include "game/screens.h"
 #include "game/statuspanel.h"
+#include "game/tablepage.h"
 #include "platform/services.h"
 
 namespace vnt {
@@ -46,7 +47,7 @@ constexpr int kEnter = 13, kEsc = 27;
 constexpr int kLeftClick = 769, kMiddleClick = 772;  // 768 + buttons 1 .. 4
 
 void restoreTable(GameProgram& g) {
-    copyPage(g.display, 1, 0);
+    restoreTableScreen(g);
     refreshStatusPanel(g);
 }
 
@@ -73,12 +74,14 @@ void switchToKeys(GameProgram& g) {
 void openMenu(GameProgram& g) {
     Display& d = g.display;
 
-    // Chip markers and prompts go; the clean page takes the chips count.
+    // Prompts go; the clean page takes the chips count; the chips of the
+    // placed bets stay on the table.
     hidePointer(d);
     copyPage(d, 1, 0);
     refreshStatusPanel(g);
     setPages(d, 0, 0);
     copyPage(d, 0, 1);
+    showPlacedChips(g);
 
     selectBitmapFont(d, 14);
     setListMenuOption(d, 1, kFrameInk);

@@ -5,6 +5,7 @@
 #include "display/system.h"
 #include "game/menu.h"
 #include "game/screens.h"
+#include "game/tablepage.h"
 #include "table/table.h"
 
 namespace vnt {
@@ -194,6 +195,10 @@ ChipSpot chipSpotOf(int bet) {
 
 void placeChipForBet(GameProgram& g, int bet) {
     const ChipSpot spot = chipSpotOf(bet);
+    const bool labelled = g.suppressStakeLabel != 1;
+    // The library state it is drawn with is noted first: the chip comes back
+    // the same after every restore while the bet is placed.
+    rememberPlacedChip(g, bet, labelled ? g.table.currentStake : 0);
     drawChipMarker(g.display, spot.x, spot.y, bet, g.table.currentStake, g.suppressStakeLabel);
 }
 

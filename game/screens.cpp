@@ -15,6 +15,7 @@
 #include "display/system.h"
 #include "display/vectorfont.h"
 #include "game/statuspanel.h"
+#include "game/tablepage.h"
 
 namespace vnt {
 
@@ -143,7 +144,7 @@ void askExit(GameProgram& g) {
     caption(d, "  [Y/N]  ? ", 40, 80, 8);
 
     if (waitYesNo(d) != kYes) {
-        copyPage(d, 1, 0);
+        restoreTableScreen(g);
         return;
     }
     caption(d, "Bye!  Bye!", 94, 105, 4);

@@ -11,6 +11,7 @@
 #include "display/system.h"
 #include "display/vectorfont.h"
 #include "game/statuspanel.h"
+#include "game/tablepage.h"
 #include "platform/services.h"
 
 namespace vnt {
@@ -170,6 +171,9 @@ void spin(GameProgram& g) {
 
     g.pendingAction = PendingAction::ClearAfterSpin;
     g.table.spinSettled = true;
+    // The chips stay on the screen until it is restored; no restore brings
+    // back the chip of a settled bet.
+    forgetPlacedChips(g);
 
     markOutcome(g, outcome);
     settleAll(g);

@@ -5,6 +5,7 @@
 
 #include "display/inklib.h"
 #include "display/surface.h"
+#include "game/tablepage.h"
 #include "platform/services.h"
 #include "table/table.h"
 
@@ -43,6 +44,12 @@ void refreshStatusPanel(GameProgram& g) {
     std::int32_t& chips = g.table.chipsLeft;
     g.stacksOfTenThousand = 0;
 
+    // What an earlier refresh drew goes first: a longer stack count, a stack
+    // chip the balance no longer has, the digits of the capped balance that
+    // reached over the frames beside the box.
+    showCleanTableIn(g, kBalanceArea);
+    showCleanTableIn(g, kStackArea);
+
     if (chips > kBalanceLimit) {
         capBalance(g.table);  // all eight digits are drawn, no stack chip
     } else if (chips > 9'999) {
@@ -72,6 +79,8 @@ void refreshStatusPanel(GameProgram& g) {
     }
 
     chips += g.stacksOfTenThousand * 10'000;
+    // Whatever restores page 0 from page 1 later brings this balance back.
+    keepPanelOnPageOne(g);
     platform::trace("balance " + std::to_string(chips));
 }
 

@@ -31,18 +31,7 @@ int px(const GameProgram& g, int x, int y) {
 
 // ---- Status panel ----
 
-constexpr const char* kSmall[10][6] = {
-    {".##.", "#..#", "#..#", "#..#", "#..#", ".##."},
-    {"..#.", ".##.", "..#.", "..#.", "..#.", ".###"},
-    {".##.", "#..#", "..#.", ".#..", "#..#", "####"},
-    {".##.", "#..#", "..#.", "...#", "#..#", ".##."},
-    {"..#.", ".##.", "#.#.", "####", "..#.", "..#."},
-    {"####", "#...", "###.", "...#", "#..#", ".##."},
-    {".##.", "#...", "###.", "#..#", "#..#", ".##."},
-    {"####", "...#", "..#.", ".#..", ".#..", ".#.."},
-    {".##.", "#..#", ".##.", "#..#", "#..#", ".##."},
-    {".##.", "#..#", ".###", "...#", "...#", ".##."},
-};
+constexpr auto& kSmall = expected::kSmallDigits;
 
 // A small dot is a ring of radius 1; its right-hand point shows it.
 void expectSmallDigit(const GameProgram& g, char digit, int x) {
@@ -129,14 +118,156 @@ TEST(StatusPanelRefresh, FallingBalanceLeavesOnlyItsNewDigits) {
     for (int i = 0; i < 4; ++i) expectSmallDigit(*g, "5000"[i], 549 + 19 * i);
 }
 
-// ---- Chip markers ----
-
 bool anyOf(const GameProgram& g, int x1, int y1, int x2, int y2, int colour) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             if (px(g, x, y) == colour) return true;
     return false;
 }
+
+// A refresh after any earlier balance leaves the chips box and the stack
+// area exactly as a refresh of the same balance on a fresh table: no longer
+// stack count, no stack chip the balance no longer has, no digit of the
+// capped balance beside the box.
+struct RefreshAfter {
+    int before, after;
+};
+
+class PanelAfterAnotherBalance : public ::testing::TestWithParam<RefreshAfter> {};
+
+// The frames beside the chips box: the special bets' right side at x 528
+// and the box's three outlines at 532..534 and 630..632, on both pages as
+// the table screen leaves them.
+void drawFramesBesideTheBox(GameProgram& g) {
+    Display& d = g.display;
+    drawLine(d, 528, 26, 528, 321, 2);
+    drawLine(d, 532, 180, 532, 230, 2);
+    drawLine(d, 533, 181, 533, 229, 14);
+    drawLine(d, 534, 182, 534, 228, 10);
+    drawLine(d, 630, 182, 630, 228, 10);
+    drawLine(d, 631, 181, 631, 229, 14);
+    drawLine(d, 632, 180, 632, 230, 2);
+    copyPage(d, 0, 1);
+}
+
+TEST_P(PanelAfterAnotherBalance, ShowsWhatAFreshTableShows) {
+    const RefreshAfter c = GetParam();
+    auto g = freshGame();
+    drawFramesBesideTheBox(*g);
+    g->table.chipsLeft = c.before;
+    refreshStatusPanel(*g);
+    g->table.chipsLeft = c.after;
+    refreshStatusPanel(*g);
+
+    auto fresh = freshGame();
+    drawFramesBesideTheBox(*fresh);
+    fresh->table.chipsLeft = c.after;
+    refreshStatusPanel(*fresh);
+
+    EXPECT_EQ(g->table.chipsLeft, fresh->table.chipsLeft);
+    int different = 0;
+    for (int y = 180; y < 256; ++y)
+        for (int x = 500; x < kPageWidth; ++x)
+            if (px(*g, x, y) != px(*fresh, x, y) && ++different <= 5)
+                ADD_FAILURE() << c.before << " then " << c.after << ": pixel (" << x << ", " << y
+                              << ") is " << px(*g, x, y) << ", a fresh table shows "
+                              << px(*fresh, x, y);
+    EXPECT_EQ(different, 0);
+    // Page 1 holds the same, so that a later restore shows the balance.
+    for (int y = 180; y < 256; ++y)
+        for (int x = 500; x < kPageWidth; ++x)
+            ASSERT_EQ(g->display.state.page1[static_cast<size_t>(y) * kPageWidth + x],
+                      px(*g, x, y))
+                << "page 1 at (" << x << ", " << y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balances, PanelAfterAnotherBalance,
+    ::testing::Values(RefreshAfter{100'090, 95'090}, RefreshAfter{15'000, 5'000},
+                      RefreshAfter{1'230'000, 20'000}, RefreshAfter{120'000'000, 5'000},
+                      RefreshAfter{120'000'000, 123'456}, RefreshAfter{99'999'999, 0},
+                      RefreshAfter{5'000, 15'000}));
+
+// The cases of the balance falling, against the panel's numbers.
+TEST(StatusPanelRefresh, AShorterStackCountLeavesNoDigitOfTheLonger) {
+    auto g = freshGame();
+    g->table.chipsLeft = 100'090;  // " 10" beside the chip
+    refreshStatusPanel(*g);
+    g->table.chipsLeft = 95'090;  // " 9"
+    refreshStatusPanel(*g);
+    EXPECT_EQ(g->stacksOfTenThousand, 9);
+    expectGlyph8(*g, ' ', 562, 239, 12);
+    expectGlyph8(*g, '9', 570, 239, 12);
+    EXPECT_FALSE(anyOf(*g, 578, 231, kPageWidth - 1, 251, 12)) << "the 0 of \" 10\" stayed";
+    for (int i = 0; i < 4; ++i) expectSmallDigit(*g, "5090"[i], 549 + 19 * i);
+}
+
+TEST(StatusPanelRefresh, ABalanceWithoutStacksShowsNoStackChip) {
+    auto g = freshGame();
+    g->table.chipsLeft = 15'000;
+    refreshStatusPanel(*g);
+    g->table.chipsLeft = 5'000;
+    refreshStatusPanel(*g);
+    EXPECT_FALSE(anyOf(*g, 536, 231, kPageWidth - 1, 251, 14)) << "the stack chip stayed";
+    EXPECT_FALSE(anyOf(*g, 536, 231, kPageWidth - 1, 251, 2));
+    EXPECT_FALSE(anyOf(*g, 536, 231, kPageWidth - 1, 251, 12)) << "its count stayed";
+}
+
+TEST(StatusPanelRefresh, TheCappedBalanceSpillsOnlyUntilTheNextRefresh) {
+    auto g = freshGame();
+    drawFramesBesideTheBox(*g);
+    g->table.chipsLeft = 120'000'000;
+    refreshStatusPanel(*g);
+    expectSmallDigit(*g, '9', 513);  // eight digits from x = 513, over the frames
+    ASSERT_TRUE(anyOf(*g, 512, 196, 527, 223, 10)) << "the first digit stands left of the box";
+    g->table.chipsLeft = 5'000;
+    refreshStatusPanel(*g);
+    for (int y = 196; y <= 223; ++y) {
+        EXPECT_EQ(px(*g, 528, y), 2) << "the special bets' frame at y " << y;
+        EXPECT_EQ(px(*g, 532, y), 2) << "the box at y " << y;
+        EXPECT_EQ(px(*g, 533, y), 14);
+        EXPECT_EQ(px(*g, 534, y), 10);
+        EXPECT_EQ(px(*g, 630, y), 10);
+        EXPECT_EQ(px(*g, 631, y), 14);
+        EXPECT_EQ(px(*g, 632, y), 2);
+    }
+    EXPECT_FALSE(anyOf(*g, 500, 196, 527, 223, 10)) << "a digit left of the box";
+    EXPECT_FALSE(anyOf(*g, 529, 196, 531, 223, 10));
+    EXPECT_FALSE(anyOf(*g, 633, 196, kPageWidth - 1, 223, 10)) << "a digit right of the box";
+    for (int i = 0; i < 4; ++i) expectSmallDigit(*g, "5000"[i], 549 + 19 * i);
+}
+
+// On the real table screen (its pictures from the build folder): after each
+// refresh in a run of balances, page 0 is exactly a freshly drawn table with
+// that one balance refreshed, frames beside the box included, and page 1
+// holds the same for the next restore.
+TEST(StatusPanelOnTheTable, EveryRefreshLeavesWhatAFreshTableWithThatBalanceShows) {
+    auto g = freshGame();
+    drawTableScreen(g->display);
+    for (const int balance : {100, 120'000'000, 5'000, 100'090, 95'090, 15'000, 5'000,
+                              99'999'999, 0, 1'230'000, 20'000}) {
+        g->table.chipsLeft = balance;
+        refreshStatusPanel(*g);
+
+        auto fresh = freshGame();
+        drawTableScreen(fresh->display);
+        fresh->table.chipsLeft = balance;
+        refreshStatusPanel(*fresh);
+        const auto& want = fresh->display.state.screen.page;
+        int wrong = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (g->display.state.screen.page[i] != want[i] && ++wrong <= 3)
+                ADD_FAILURE() << "balance " << balance << ": page 0 at (" << i % kPageWidth
+                              << ", " << i / kPageWidth << ")";
+            if (g->display.state.page1[i] != want[i] && ++wrong <= 3)
+                ADD_FAILURE() << "balance " << balance << ": page 1 at (" << i % kPageWidth
+                              << ", " << i / kPageWidth << ")";
+        }
+        EXPECT_EQ(wrong, 0) << "balance " << balance;
+    }
+}
+
+// ---- Chip markers ----
 
 TEST(ChipMarker, RingsAndCross) {
     auto g = freshGame();

@@ -102,7 +102,11 @@ TEST(PointerPlay, ClicksPickTheFirstRegionThatHoldsThePoint) {
     ASSERT_TRUE(after.ok);
     expectChipAt(after, 402, 189);
     expectGlyphPixels(after, "7", 411, 189, 2, 14);  // green, and 14 pixels after the menu
-    EXPECT_NE(after.at(158, 44), rgbOf(14)) << "the menu erased the earlier chips";
+    // The chips of the bets placed before the menu are back, as first drawn
+    // (the 0 of " 10" lies under the chip of bet 57, placed after it).
+    expectChipAt(after, 150, 44);
+    expectGlyphPixels(after, "1", 159, 44, 12, 8);
+    expectChipAt(after, 180, 44);
 
     const Shot zero = readShot(run, "zero");
     ASSERT_TRUE(zero.ok);

@@ -84,4 +84,60 @@ TEST(CodePage437, GraphicSymbolsAndLetters) {
     EXPECT_EQ(vnt::psf::kCodePage437[219], 0x2588);
 }
 
+// A 14-row font whose Unicode table names glyph 1 for the pilcrow (U+00B6)
+// but leaves it blank, glyph 2 for 'A' (drawn), glyph 3 for the space and
+// glyph 4 for the no-break space (both blank); nothing else is named.
+std::vector<uint8_t> fontWithABlankPilcrow() {
+    std::vector<uint8_t> bytes = {0x36, 0x04, 0x02, 14};
+    for (int g = 0; g < 256; ++g)
+        for (int r = 0; r < 14; ++r) bytes.push_back(g == 2 && r > 2 && r < 11 ? 0x66 : 0x00);
+    auto put = [&](uint16_t v) {
+        bytes.push_back(v & 0xFF);
+        bytes.push_back(v >> 8);
+    };
+    for (int g = 0; g < 256; ++g) {
+        if (g == 1) put(0x00B6);
+        if (g == 2) put('A');
+        if (g == 3) put(0x0020);
+        if (g == 4) put(0x00A0);
+        put(0xFFFF);
+    }
+    return bytes;
+}
+
+bool blankShape(const std::vector<uint8_t>& table, int code) {
+    for (int r = 0; r < 14; ++r)
+        if (table[static_cast<size_t>(code) * 14 + r] != 0) return false;
+    return true;
+}
+
+// A blank glyph stands for a blank character only: the pilcrow's empty
+// glyph counts as missing and is replaced by our own shape.
+TEST(CodePageShapes, ABlankGlyphOfACharacterThatIsNotBlankCountsAsMissing) {
+    vnt::psf::Font font;
+    std::string error;
+    ASSERT_TRUE(vnt::psf::parse(fontWithABlankPilcrow(), font, error)) << error;
+    std::vector<uint8_t> table;
+    const int missing = vnt::psf::codePageShapes(font, table);
+    ASSERT_EQ(table.size(), 256u * 14);
+
+    EXPECT_FALSE(blankShape(table, 20)) << "the pilcrow has a shape";
+    uint8_t own[14];
+    vnt::psf::ownShape(20, 14, own);
+    for (int r = 0; r < 14; ++r) EXPECT_EQ(table[20 * 14 + r], own[r]) << "row " << r;
+    for (int r = 0; r < 14; ++r)
+        EXPECT_EQ(table['A' * 14 + r], r > 2 && r < 11 ? 0x66 : 0x00) << "'A' row " << r;
+    EXPECT_TRUE(blankShape(table, 0));
+    EXPECT_TRUE(blankShape(table, 32));
+    EXPECT_TRUE(blankShape(table, 255));
+    // Every character but 0, 'A', the two spaces and the pilcrow is missing
+    // from the table; the pilcrow is missing as well.
+    EXPECT_EQ(missing, 256 - 4);
+    for (int code = 1; code < 256; ++code) {
+        if (!vnt::psf::isBlankCharacter(code)) {
+            EXPECT_FALSE(blankShape(table, code)) << "code " << code;
+        }
+    }
+}
+
 }  // namespace

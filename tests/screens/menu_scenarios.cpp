@@ -82,8 +82,9 @@ TEST(MenuScenario, EscRestoresTheTableButF10AndCtrlCOnlyCloseTheList) {
     EXPECT_EQ(balanceLines[1], balanceLines[2]);
 }
 
-// Esc erases the chip markers: the table comes back from the clean page.
-TEST(MenuScenario, EscLeavesTheTableWithoutChipMarkers) {
+// Esc brings the table back from the clean page with the chip markers of
+// the placed bets on it.
+TEST(MenuScenario, EscLeavesTheTableWithTheChipsOfPlacedBets) {
     // A bet on 1 through the pointer, stake 1 (N to " More chips ").
     const ProgramRun run = runGame(std::string("idle\nshot table\n") +
                                        "click 150 44\nidle\nkey N\nidle\nshot chip\n"
@@ -96,7 +97,7 @@ TEST(MenuScenario, EscLeavesTheTableWithoutChipMarkers) {
                after = readShot(run, "after");
     const Rect cell{136, 38, 164, 49};
     EXPECT_FALSE(sameRegion(table, chip, cell)) << "the chip marker was not drawn on 1";
-    EXPECT_TRUE(sameRegion(table, after, cell)) << "the chip marker stayed after Esc";
+    EXPECT_TRUE(sameRegion(chip, after, cell)) << "the chip marker of the placed bet went";
 }
 
 // Left, right and middle clicks confirm the highlighted item; a click with

@@ -144,6 +144,73 @@ TEST_F(SurfaceTest, WindowPairsAreOrdered) {
     EXPECT_EQ(mapPoint(d, 20, 30).y, 41);
 }
 
+// A point whose mapped value lies exactly half-way between two pixels goes
+// to the even one, whatever the rounding of the scale (x extent 322 over a
+// window 639 wide has no exact binary scale, nor 168 over 120).
+TEST_F(SurfaceTest, HalfWayPointsOfAWindowGoToTheEvenPixel) {
+    const struct {
+        int x1, y1, x2, y2;       // viewport
+        float wx2, wy2;           // window (0, 0)-(wx2, wy2)
+        double x, y;              // logical point
+        int pageX, pageY;
+    } cases[] = {
+        {0, 0, 322, 168, 639, 120, 479.25, 22.5, 242, 32},  // 241.5 and 31.5
+        {0, 0, 100, 111, 3, 349, 1.875, 174.5, 62, 56},     // 62.5 and 55.5
+        {10, 20, 210, 188, 3, 120, 1.6875, 42.5, 122, 80},  // 112.5 and 59.5
+    };
+    for (const auto& c : cases) {
+        setViewport(d, c.x1, c.y1, c.x2, c.y2);
+        setWindow(d, 0, 0, c.wx2, c.wy2);
+        const PagePoint p = mapPoint(d, c.x, c.y);
+        EXPECT_EQ(p.x, c.pageX) << c.x << " in 0.." << c.wx2 << " onto " << c.x2 - c.x1;
+        EXPECT_EQ(p.y, c.pageY) << c.y << " in 0.." << c.wy2 << " onto " << c.y2 - c.y1;
+    }
+}
+
+// The mapping against exact integer arithmetic, over random windows,
+// viewports and points in sixteenths, half of them chosen to land exactly
+// half-way between two pixels.
+TEST_F(SurfaceTest, WindowMappingIsExact) {
+    std::mt19937 random(20261221);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    int halves = 0, wrong = 0;
+    for (int round = 0; round < 200000; ++round) {
+        const int x1 = pick(0, 600), x2 = pick(x1 + 1, 639);
+        const int64_t extent = x2 - x1;
+        const int64_t w1 = pick(-4000, 4000), w2 = w1 + pick(1, 12000);  // sixteenths
+        int64_t v = pick(-20000, 20000);
+        if (round % 2 == 0) {
+            // v - w1 = (2k + 1) (w2 - w1) / (2 extent) when that is whole.
+            const int64_t k = pick(-100, 700), top = (2 * k + 1) * (w2 - w1);
+            if (top % (2 * extent) == 0) v = w1 + top / (2 * extent);
+        }
+        const int64_t num = (v - w1) * extent, den = w2 - w1;
+        int64_t q = num / den, rest = num % den;
+        if (rest < 0) {
+            rest += den;
+            --q;
+        }
+        if (2 * rest == den) ++halves;
+        if (2 * rest > den || (2 * rest == den && (q & 1) != 0)) ++q;
+        if (x1 + q < -32767 || x1 + q > 32767) continue;
+
+        setViewport(d, x1, 0, x2, 349);
+        setWindow(d, float(w1) / 16, 0, float(w2) / 16, 349);
+        const int got = mapPoint(d, double(v) / 16, 0).x;
+        if (got != x1 + q) {
+            ++wrong;
+            if (wrong <= 5)
+                ADD_FAILURE() << "viewport x " << x1 << ".." << x2 << ", window "
+                                        << w1 / 16.0 << ".." << w2 / 16.0 << ", x " << v / 16.0
+                                        << ": page x " << got << ", exactly " << x1 + q;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(halves, 1000) << "the sweep must hold many half-way points";
+}
+
 TEST_F(SurfaceTest, ViewportFillBorderAndCentre) {
     setViewport(d, 635, 3, 524, 14, 1, 15);  // corners in any order
     EXPECT_EQ(d.state.vx1, 524);

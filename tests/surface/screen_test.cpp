@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -220,6 +221,26 @@ TEST_F(ScreenTest, GraphicsTextFillsWholeCells) {
     // Neighbouring cells untouched.
     EXPECT_EQ(at(9 * 8 - 1, 2 * 14), (2 * 14 * kPageWidth + 9 * 8 - 1) % 16);
     EXPECT_EQ(at(10 * 8, 2 * 14), (2 * 14 * kPageWidth + 10 * 8) % 16);
+}
+
+// Every character that is not blank shows on the graphics screen (the
+// pilcrow, code 20, included), and the 8 x 8 set has a shape for each too.
+// Code 29 is the cursor-left control and is not drawn.
+TEST_F(ScreenTest, EveryCharacterButTheBlankOnesShowsPixels) {
+    setScreenMode(d, ScreenMode::Graphics);
+    setTextColour(d, 15, 0);
+    for (int code = 1; code < 255; ++code) {
+        if (code == 32 || code == 29) continue;
+        setTextCursor(d, 1, 1);
+        printText(d, std::string(1, char(code)), false);
+        int lit = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 8; ++x) lit += at(x, y) == 15;
+        EXPECT_GT(lit, 0) << "code " << code << " in the 8 x 14 set";
+        int dots = 0;
+        for (int r = 0; r < 8; ++r) dots += platform::kGlyphs8[code][r] != 0;
+        EXPECT_GT(dots, 0) << "code " << code << " in the 8 x 8 set";
+    }
 }
 
 TEST_F(ScreenTest, CharacterTwentyNineStepsBackOneColumn) {

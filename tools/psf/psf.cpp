@@ -54,6 +54,47 @@ bool parse(const std::vector<uint8_t>& bytes, Font& font, std::string& error) {
     return true;
 }
 
+bool isBlankCharacter(int code) { return code == 0 || code == 0x20 || code == 0xFF; }
+
+void ownShape(int code, int height, uint8_t* rows) {
+    for (int r = 0; r < height; ++r) rows[r] = 0;
+    if (isBlankCharacter(code)) return;
+    // The pilcrow: a filled bowl on the left of two stems.
+    static const uint8_t kPilcrow14[14] = {0x00, 0x00, 0x3F, 0x7B, 0xFB, 0xFB, 0x7B,
+                                           0x3B, 0x1B, 0x1B, 0x1B, 0x1B, 0x00, 0x00};
+    static const uint8_t kPilcrow8[8] = {0x3F, 0x7B, 0xFB, 0x7B, 0x3B, 0x1B, 0x1B, 0x00};
+    if (code == 20 && (height == 14 || height == 8)) {
+        const uint8_t* shape = height == 14 ? kPilcrow14 : kPilcrow8;
+        for (int r = 0; r < height; ++r) rows[r] = shape[r];
+        return;
+    }
+    const int top = height / 4, bottom = height - height / 4 - 1;
+    for (int r = top; r <= bottom; ++r) rows[r] = (r == top || r == bottom) ? 0x7E : 0x42;
+}
+
+int codePageShapes(const Font& font, std::vector<uint8_t>& table) {
+    const size_t height = static_cast<size_t>(font.height);
+    table.assign(256 * height, 0);
+    int missing = 0;
+    for (int code = 0; code < 256; ++code) {
+        uint8_t* rows = &table[static_cast<size_t>(code) * height];
+        const auto found = font.glyphOfCodePoint.find(kCodePage437[code]);
+        bool blank = true;
+        if (code != 0 && found != font.glyphOfCodePoint.end() && found->second >= 0 &&
+            (static_cast<size_t>(found->second) + 1) * height <= font.glyphs.size()) {
+            const size_t offset = static_cast<size_t>(found->second) * height;
+            for (size_t r = 0; r < height; ++r) {
+                rows[r] = font.glyphs[offset + r];
+                if (rows[r] != 0) blank = false;
+            }
+            if (!blank || isBlankCharacter(code)) continue;
+        }
+        ownShape(code, font.height, rows);
+        if (code != 0) ++missing;
+    }
+    return missing;
+}
+
 const uint16_t kCodePage437[256] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
     0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,

@@ -45,15 +45,6 @@ bool readCompressedOrPlain(const std::string& path, std::vector<uint8_t>& bytes,
     return true;
 }
 
-// Shapes of our own for the few characters a font may lack: code 0 and the
-// no-break space are blank; anything else gets a small hollow box.
-void fallbackShape(int code, int height, uint8_t* rows) {
-    for (int r = 0; r < height; ++r) rows[r] = 0;
-    if (code == 0 || code == 0xFF) return;
-    const int top = height / 4, bottom = height - height / 4 - 1;
-    for (int r = top; r <= bottom; ++r) rows[r] = (r == top || r == bottom) ? 0x7E : 0x42;
-}
-
 bool convert(const std::string& path, int wantedHeight, std::vector<uint8_t>& table,
              int& missing) {
     std::vector<uint8_t> bytes;
@@ -68,19 +59,7 @@ bool convert(const std::string& path, int wantedHeight, std::vector<uint8_t>& ta
                   << " rows high, expected " << wantedHeight << "\n";
         return false;
     }
-    table.assign(256 * static_cast<size_t>(wantedHeight), 0);
-    missing = 0;
-    for (int code = 0; code < 256; ++code) {
-        uint8_t* rows = &table[static_cast<size_t>(code) * wantedHeight];
-        const auto found = font.glyphOfCodePoint.find(vnt::psf::kCodePage437[code]);
-        if (code == 0 || found == font.glyphOfCodePoint.end()) {
-            fallbackShape(code, wantedHeight, rows);
-            if (code != 0) ++missing;
-            continue;
-        }
-        const size_t offset = static_cast<size_t>(found->second) * wantedHeight;
-        for (int r = 0; r < wantedHeight; ++r) rows[r] = font.glyphs[offset + r];
-    }
+    missing = vnt::psf::codePageShapes(font, table);
     return true;
 }
 
