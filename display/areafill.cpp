@@ -23,7 +23,10 @@
 
 #include "display/display.h"
 
-#if defined(__SSE2__)
+// VNT_FILL_PLAIN (pixel by pixel) and VNT_FILL_NARROW (no AVX2) build the
+// other paths on this processor too, for their tests.
+#if defined(__SSE2__) && !defined(VNT_FILL_PLAIN)
+#define VNT_FILL_SSE2 1
 #include <immintrin.h>
 #endif
 
@@ -132,9 +135,9 @@ VNT_INLINE void paintSpan(uint8_t* p, int n, uint8_t colour) {
 template <bool Equal, bool FindOpen>
 constexpr bool kFindEqual = Equal == FindOpen;
 
-#if defined(__SSE2__)
+#if defined(VNT_FILL_SSE2)
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(VNT_FILL_NARROW)
 #define VNT_FILL_WIDE 1
 
 // Whether the processor has 32-byte vectors (AVX2), asked once.
