@@ -37,7 +37,8 @@ bool onPage(int x, int y) { return x >= 0 && x < kPageWidth && y >= 0 && y < kPa
 
 // A pixel the shape covers. `on` is the glyph or pattern bit; a 0 bit takes
 // the other ink colour when `zeroOpaque`, and is left alone otherwise.
-void plot(Display& d, const Pen& pen, int x, int y, bool on, bool zeroOpaque) {
+inline __attribute__((always_inline)) void plot(Display& d, const Pen& pen, int x, int y, bool on,
+                                                bool zeroOpaque) {
     if (!onPage(x, y)) return;
     uint8_t& px = d.state.screen.page[static_cast<size_t>(y) * kPageWidth + x];
     if (!on) {
