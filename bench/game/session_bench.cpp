@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
                 perSpin, hundred - 100 * perSpin);
     std::printf("1000 spins: %.1f ms of CPU (median), limit %.0f ms: %.2fx the limit, %s\n", thousand,
                 kLimitThousandSpinsMs, thousand / kLimitThousandSpinsMs,
-                thousand < kLimitThousandSpinsMs ? "met" : "MISSED");
+                !clean                                 ? "NOT MEASURED (a session failed)"
+                : thousand < kLimitThousandSpinsMs ? "met"
+                                                   : "MISSED");
     return clean ? 0 : 1;
 }
