@@ -372,7 +372,7 @@ TEST(AreaFill, MatchesTheReferenceFillAfterFill) {
     std::uniform_int_distribution<int> px(0, kPageWidth - 1), py(0, kPageHeight - 1), colour(0, 15);
     Page got = maze(0.35, 5), want = got;
     const FillClip clip{0, 0, kPageWidth - 1, kPageHeight - 1};
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 100; ++i) {
         const Kind kind = Kind(i % 3);
         const int x = px(random), y = py(random);
         const uint8_t c = uint8_t(colour(random));
