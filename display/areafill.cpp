@@ -27,7 +27,11 @@
 // other paths on this processor too, for their tests.
 #if defined(__SSE2__) && !defined(VNT_FILL_PLAIN)
 #define VNT_FILL_SSE2 1
+#include <emmintrin.h>
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(VNT_FILL_NARROW)
+#define VNT_FILL_WIDE 1
 #include <immintrin.h>
+#endif
 #endif
 
 #define VNT_INLINE inline __attribute__((always_inline))
@@ -137,8 +141,7 @@ constexpr bool kFindEqual = Equal == FindOpen;
 
 #if defined(VNT_FILL_SSE2)
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(VNT_FILL_NARROW)
-#define VNT_FILL_WIDE 1
+#if defined(VNT_FILL_WIDE)
 
 // Whether the processor has 32-byte vectors (AVX2), asked once.
 bool hasWideVectors() {
