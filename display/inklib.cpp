@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/areafill.h"
 #include "platform/services.h"
 
 namespace vnt {
@@ -36,7 +37,8 @@ bool onPage(int x, int y) { return x >= 0 && x < kPageWidth && y >= 0 && y < kPa
 
 // A pixel the shape covers. `on` is the glyph or pattern bit; a 0 bit takes
 // the other ink colour when `zeroOpaque`, and is left alone otherwise.
-void plot(Display& d, const Pen& pen, int x, int y, bool on, bool zeroOpaque) {
+inline __attribute__((always_inline)) void plot(Display& d, const Pen& pen, int x, int y, bool on,
+                                                bool zeroOpaque) {
     if (!onPage(x, y)) return;
     uint8_t& px = d.state.screen.page[static_cast<size_t>(y) * kPageWidth + x];
     if (!on) {
@@ -284,46 +286,12 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
     }
 }
 
-// Scan-line fill of the attribute-0 area around (x, y). Runs on neighbouring
-// rows belong to the area only when they share a column with a filled run,
-// so the fill never slips diagonally between two outline pixels.
+// Scan-line fill of the attribute-0 area around (x, y), 4-connected, so
+// the fill never slips diagonally between two outline pixels.
 void fillInkArea(Display& d, int x, int y, int /*ignored*/) {
     d.ink.pattern.clear();
-    if (!onPage(x, y)) return;
-    auto& page = d.state.screen.page;
-    auto at = [](int px, int py) { return static_cast<size_t>(py) * kPageWidth + px; };
-    if (page[at(x, y)] != 0) return;
-    const auto colour = static_cast<uint8_t>(d.ink.ink & 0x0F);
-
-    // Filled pixels are marked, so a fill in colour 0 ends as well.
-    std::vector<uint8_t> done(kPagePixels, 0);
-    auto open = [&](int px, int py) { return page[at(px, py)] == 0 && !done[at(px, py)]; };
-
-    struct Seed {
-        int x, y;
-    };
-    std::vector<Seed> seeds{{x, y}};
-    while (!seeds.empty()) {
-        const Seed s = seeds.back();
-        seeds.pop_back();
-        if (!open(s.x, s.y)) continue;
-        int l = s.x, r = s.x;
-        while (l > 0 && open(l - 1, s.y)) --l;
-        while (r < kPageWidth - 1 && open(r + 1, s.y)) ++r;
-        for (int px = l; px <= r; ++px) {
-            page[at(px, s.y)] = colour;
-            done[at(px, s.y)] = 1;
-        }
-        for (int ny : {s.y - 1, s.y + 1}) {
-            if (ny < 0 || ny >= kPageHeight) continue;
-            // One seed per run of open pixels within the columns l..r.
-            for (int px = l; px <= r; ++px) {
-                if (!open(px, ny)) continue;
-                seeds.push_back({px, ny});
-                while (px + 1 <= r && open(px + 1, ny)) ++px;
-            }
-        }
-    }
+    fillAreaOfValue(d.state.screen.page.data(), {0, 0, kPageWidth - 1, kPageHeight - 1}, x, y, 0,
+                    static_cast<uint8_t>(d.ink.ink & 0x0F));
 }
 
 void setInkPattern(Display& d, std::string_view pattern) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "display/areafill.h"
 #include "platform/services.h"
 
 namespace vnt {
@@ -238,59 +239,12 @@ void traceEllipse(Display& d, int cx, int cy, int64_t a, int64_t b, int colour) 
     }
 }
 
-// Scan-line fill over 4-connected pixels that are not of the border colour,
-// inside the viewport. When the fill differs from the border, filled pixels
-// still look fillable, so they are marked as visited (Marks = true).
-template <bool Marks>
-void fillRegionFrom(const DisplayState& s, uint8_t* page, int px, int py, uint8_t fill,
-                    uint8_t border) {
-    std::vector<uint8_t> visited(Marks ? size_t(kPagePixels) : 0);
-    auto open = [&](int at) {
-        if constexpr (Marks) {
-            return page[at] != border && visited[size_t(at)] == 0;
-        } else {
-            return page[at] != border;
-        }
-    };
-    struct Seed {
-        int x, y;
-    };
-    std::vector<Seed> stack;
-    stack.push_back({px, py});
-    while (!stack.empty()) {
-        const Seed seed = stack.back();
-        stack.pop_back();
-        const int row = seed.y * kPageWidth;
-        if (!open(row + seed.x)) continue;
-        int left = seed.x, right = seed.x;
-        while (left > s.vx1 && open(row + left - 1)) --left;
-        while (right < s.vx2 && open(row + right + 1)) ++right;
-        std::memset(page + row + left, fill, size_t(right - left + 1));
-        if constexpr (Marks) std::memset(visited.data() + row + left, 1, size_t(right - left + 1));
-        for (const int ny : {seed.y - 1, seed.y + 1}) {
-            if (ny < s.vy1 || ny > s.vy2) continue;
-            const int next = ny * kPageWidth;
-            int x = left;
-            while (x <= right) {
-                while (x <= right && !open(next + x)) ++x;
-                if (x > right) break;
-                stack.push_back({x, ny});
-                while (x <= right && open(next + x)) ++x;
-            }
-        }
-    }
-}
-
+// Fills the 4-connected area of pixels that are not of the border colour
+// around the point, inside the viewport.
 void fillRegion(Display& d, int px, int py, int fill, int border) {
     const DisplayState& s = d.state;
-    if (!inViewport(s, px, py)) return;
-    uint8_t* page = drawingBuffer(d);
-    if (page[py * kPageWidth + px] == border) return;
-    if (fill == border) {
-        fillRegionFrom<false>(s, page, px, py, uint8_t(fill), uint8_t(border));
-    } else {
-        fillRegionFrom<true>(s, page, px, py, uint8_t(fill), uint8_t(border));
-    }
+    fillAreaWithin(drawingBuffer(d), {s.vx1, s.vy1, s.vx2, s.vy2}, px, py, uint8_t(border),
+                   uint8_t(fill));
 }
 
 // For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes,

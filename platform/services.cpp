@@ -2,7 +2,10 @@
 // lookup and the program entry, shared by both hosts.
 #include "platform/services.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -77,14 +80,23 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& rgb) {
 void trace(std::string_view line) {
     const char* path = std::getenv("VANTOREL_TRACE");
     if (path == nullptr || *path == '\0') return;
-    // Opened in append mode and closed per line, so that a parent and its
-    // child program write their lines in the order the events happen.
-    std::FILE* file = std::fopen(path, "a");
-    if (file == nullptr) return;
+    // The file stays open in append mode while it is the file of that name
+    // (it still has a name: not removed, nor replaced by another), and each
+    // line goes out in one write at its end, so that a parent and its child
+    // program write their lines in the order the events happen.
+    static int fd = -1;
+    static std::string openPath;
+    struct stat opened{};
+    const bool same = fd >= 0 && openPath == path && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0;
+    if (!same) {
+        if (fd >= 0) ::close(fd);
+        fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (fd < 0) return;
+        openPath = path;
+    }
     std::string text(line);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    if (::write(fd, text.data(), text.size()) < 0) return;   // a lost line is not a fault
 }
 
 std::string programDirectory() {

@@ -108,16 +108,22 @@ void WindowHost::present(bool force) {
         showingHanded_ = false;  // the program has drawn: show its screen from now on
     const ScreenImage& screen = screenToShow();
     const Marks marks = marksNow();
-    const bool newScreen = !pageRendered_ || !sameScreen(screen, shown_);
-    if (!force && !newScreen && !recompose_ && !dirty_ && marks == shownMarks_) return;
-
-    // What changed on the page; another palette or mode changes all of it.
+    // What changed on the page since it was last shown, from one comparison
+    // of it (and one of the text cells); another palette or mode changes
+    // all of it.
+    const bool allNew = !pageRendered_ || screen.textMode != shown_.textMode ||
+                        screen.palette != shown_.palette;
     PageArea changed;
-    if (force || !pageRendered_ || screen.textMode != shown_.textMode ||
-        screen.palette != shown_.palette)
-        changed = kWholePage;
-    else if (newScreen)
-        changed = changedArea(shown_, screen);
+    bool newScreen = allNew;
+    if (!allNew && &screen != &shown_) {
+        changed = changedArea(shown_, screen);   // the cells in text mode, else the page
+        newScreen = !changed.empty() || screen.cursorRow != shown_.cursorRow ||
+                    screen.cursorColumn != shown_.cursorColumn ||
+                    screen.cursorVisible != shown_.cursorVisible ||
+                    (screen.textMode ? screen.page != shown_.page : screen.text != shown_.text);
+    }
+    if (!force && !newScreen && !recompose_ && !dirty_ && marks == shownMarks_) return;
+    if (force || allNew) changed = kWholePage;
     if (&screen != &shown_ && newScreen) shown_ = screen;
     if (!changed.empty()) renderPageArea(shown_, rgb_, changed);
     pageRendered_ = true;

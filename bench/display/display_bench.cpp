@@ -1,43 +1,94 @@
-// Speed of the drawing surface against the plainest code that moves the same
-// bytes. Each benchmark prints, beside its own time, the ratio to that
-// baseline (counter "x_baseline" and the label).
-#include <benchmark/benchmark.h>
-
+// Speed of the drawing surface and the ink fills against the plainest code
+// that writes the same bytes, measured side by side in one run.
+//
+//   display_bench [ROUNDS]     (9 by default)
+//
+// Every figure and its peer are sampled in turn, round after round (the
+// order swaps each round), so a slow spell of the machine hits both. Each
+// sample is the mean time per call over a batch of calls; the table shows
+// the min and the median sample of each, the ratio of the medians and of
+// the mins, and the goal where there is one. Prints every figure; asserts
+// none (the exit status is 0 either way).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/inklib.h"
 #include "display/surface.h"
 
 namespace vnt {
 namespace {
 
-// Seconds per call of f, measured over at least 20 ms.
-template <class F>
-double secondsPerCall(F&& f) {
-    using Clock = std::chrono::steady_clock;
-    long calls = 0;
-    const auto start = Clock::now();
-    auto elapsed = Clock::duration::zero();
-    do {
-        for (int i = 0; i < 8; ++i) f();
-        calls += 8;
-        elapsed = Clock::now() - start;
-    } while (elapsed < std::chrono::milliseconds(20));
-    return std::chrono::duration<double>(elapsed).count() / double(calls);
+using Clock = std::chrono::steady_clock;
+
+// Keeps the compiler from dropping writes to memory that nothing reads.
+inline void clobberMemory() { asm volatile("" : : : "memory"); }
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-template <class Ours, class Baseline>
-void reportRatio(benchmark::State& state, const char* baselineName, Ours&& ours,
-                 Baseline&& baseline) {
-    const double ratio = secondsPerCall(ours) / secondsPerCall(baseline);
-    state.counters["x_baseline"] = ratio;
-    char label[96];
-    std::snprintf(label, sizeof label, "%.2f x %s", ratio, baselineName);
-    state.SetLabel(label);
+// Seconds per call: `calls` calls of f timed together.
+template <class F>
+double batch(int calls, F&& f) {
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i) {
+        f();
+        clobberMemory();
+    }
+    return secondsSince(start) / calls;
+}
+
+// Seconds per call: `calls` calls of f, each after an untimed reset.
+template <class R, class F>
+double eachAfter(int calls, R&& reset, F&& f) {
+    double total = 0;
+    for (int i = 0; i < calls; ++i) {
+        reset();
+        clobberMemory();
+        const auto start = Clock::now();
+        f();
+        clobberMemory();
+        total += secondsSince(start);
+    }
+    return total / calls;
+}
+
+struct Measure {
+    std::string name;
+    std::function<double()> sample;   // seconds per call, one sample
+    std::vector<double> samples;
+};
+
+struct Pairing {
+    Measure ours, peer;
+    double goal;   // largest ratio ours / peer allowed; 0: no goal
+};
+
+double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string timeText(double seconds) {
+    char out[32];
+    if (seconds < 1e-6) {
+        std::snprintf(out, sizeof out, "%.1f ns", seconds * 1e9);
+    } else if (seconds < 1e-3) {
+        std::snprintf(out, sizeof out, "%.2f us", seconds * 1e6);
+    } else {
+        std::snprintf(out, sizeof out, "%.2f ms", seconds * 1e3);
+    }
+    return out;
 }
 
 std::unique_ptr<Display> graphicsDisplay() {
@@ -49,106 +100,242 @@ std::unique_ptr<Display> graphicsDisplay() {
     return d;
 }
 
-void CopyPage(benchmark::State& state) {
-    auto d = graphicsDisplay();
-    auto ours = [&] {
-        copyPage(*d, 0, 1);
-        benchmark::ClobberMemory();
-    };
-    for (auto _ : state) ours();
-    std::vector<uint8_t> from(kPagePixels, 3), to(kPagePixels);
-    reportRatio(state, "memcpy of a page", ours, [&] {
-        std::memcpy(to.data(), from.data(), kPagePixels);
-        benchmark::ClobberMemory();
-    });
-    state.SetBytesProcessed(int64_t(state.iterations()) * kPagePixels);
-}
-BENCHMARK(CopyPage);
+uint8_t* pageOf(Display& d) { return d.state.screen.page.data(); }
 
-void FillBoxFullPage(benchmark::State& state) {
-    auto d = graphicsDisplay();
-    int colour = 0;
-    auto ours = [&] {
-        fillBox(*d, 0, 0, 639, 349, colour = (colour + 1) & 15);
-        benchmark::ClobberMemory();
-    };
-    for (auto _ : state) ours();
-    std::vector<uint8_t> page(kPagePixels);
-    reportRatio(state, "memset of a page", ours, [&] {
-        std::memset(page.data(), colour = (colour + 1) & 15, kPagePixels);
-        benchmark::ClobberMemory();
-    });
-    state.SetBytesProcessed(int64_t(state.iterations()) * kPagePixels);
-}
-BENCHMARK(FillBoxFullPage);
-
-// The whole page refilled each time: the fill alternates between two
-// colours, each bounded by itself.
-void FloodFillFullPage(benchmark::State& state) {
-    auto d = graphicsDisplay();
-    fillBox(*d, 0, 0, 639, 349, 1);
+// The figures, each with the display and buffers it works on.
+struct Bench {
+    std::unique_ptr<Display> d = graphicsDisplay();
+    std::vector<uint8_t> from = std::vector<uint8_t>(kPagePixels, 3);
+    std::vector<uint8_t> to = std::vector<uint8_t>(kPagePixels);
+    std::vector<uint8_t> saved;
+    std::vector<int> lineOffsets, spotOffsets, spotOrigins;
+    std::vector<Pairing> pairings;
     int colour = 1;
-    auto ours = [&] {
-        colour = colour == 1 ? 2 : 1;
-        floodFill(*d, 320, 175, colour);
-        benchmark::ClobberMemory();
-    };
-    for (auto _ : state) ours();
-    std::vector<uint8_t> page(kPagePixels);
-    reportRatio(state, "memset of a page", ours, [&] {
-        std::memset(page.data(), colour = colour == 1 ? 2 : 1, kPagePixels);
-        benchmark::ClobberMemory();
-    });
-    state.SetBytesProcessed(int64_t(state.iterations()) * kPagePixels);
-}
-BENCHMARK(FloodFillFullPage);
 
-// The page diagonal, 640 pixels, against writing the same pixels from a
-// list of their offsets.
-void DrawLongLine(benchmark::State& state) {
-    auto d = graphicsDisplay();
-    const int style = int(state.range(0));
-    auto ours = [&] {
-        drawLine(*d, 0, 0, 639, 349, 14, style);
-        benchmark::ClobberMemory();
-    };
-    for (auto _ : state) ours();
-    std::vector<int> offsets;
-    for (int x = 0; x < kPageWidth; ++x) offsets.push_back((x * 349 + 319) / 639 * kPageWidth + x);
-    std::vector<uint8_t> page(kPagePixels);
-    reportRatio(state, "writing the pixels from a list", ours, [&] {
-        for (int at : offsets) page[size_t(at)] = 14;
-        benchmark::ClobberMemory();
-    });
-    state.SetItemsProcessed(int64_t(state.iterations()) * kPageWidth);
-}
-BENCHMARK(DrawLongLine)->Arg(kSolid)->Arg(0x5555);
+    int nextColour() { return colour = colour == 1 ? 2 : 1; }
+};
 
-// 25 rows of 80 characters on the graphics screen, against a memset of the
-// page the cells cover.
-void PrintTextFullScreen(benchmark::State& state) {
-    auto d = graphicsDisplay();
-    std::string row;
-    for (int c = 0; c < 80; ++c) row += char(32 + (c * 13) % 95);
-    auto ours = [&] {
-        setTextCursor(*d, 1, 1);
-        for (int r = 1; r <= 25; ++r) {
-            setTextCursor(*d, r, 1);
-            printText(*d, row, false);
+// A page of 12 x 12 spots of colour 0, each walled in by lines of colour 15
+// 13 pixels apart: the spinner's spot, 49 x 26 times.
+constexpr int kSpotGrid = 13;
+constexpr int kSpotSide = 12;
+
+void drawSpotPage(Display& d, std::vector<int>& origins) {
+    uint8_t* page = pageOf(d);
+    origins.clear();
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x) {
+            const bool wall = x % kSpotGrid == 0 || y % kSpotGrid == 0 ||
+                              x / kSpotGrid >= kPageWidth / kSpotGrid ||
+                              y / kSpotGrid >= kPageHeight / kSpotGrid;
+            page[y * kPageWidth + x] = wall ? 15 : 0;
         }
-        benchmark::ClobberMemory();
-    };
-    for (auto _ : state) ours();
-    std::vector<uint8_t> page(kPagePixels);
-    reportRatio(state, "memset of a page", ours, [&] {
-        std::memset(page.data(), 7, kPagePixels);
-        benchmark::ClobberMemory();
-    });
-    state.SetItemsProcessed(int64_t(state.iterations()) * 80 * 25);
+    for (int gy = 0; gy < kPageHeight / kSpotGrid; ++gy)
+        for (int gx = 0; gx < kPageWidth / kSpotGrid; ++gx)
+            origins.push_back((gy * kSpotGrid + 1) * kPageWidth + gx * kSpotGrid + 1);
 }
-BENCHMARK(PrintTextFullScreen);
+
+void addPairings(Bench& b) {
+    // Every lambda captures only the bench, which outlives them.
+    b.pairings.push_back(
+        {{"copyPage", [&b] { return batch(200, [&b] { copyPage(*b.d, 0, 1); }); }, {}},
+         {"memcpy of a page",
+          [&b] {
+              return batch(200,
+                           [&b] { std::memcpy(b.to.data(), b.from.data(), kPagePixels); });
+          }, {}},
+         0});
+
+    b.pairings.push_back(
+        {{"fillBox, whole page",
+          [&b] { return batch(200, [&b] { fillBox(*b.d, 0, 0, 639, 349, b.nextColour()); }); },
+          {}},
+         {"memset of a page",
+          [&b] {
+              return batch(200, [&b] { std::memset(pageOf(*b.d), b.nextColour(), kPagePixels); });
+          }, {}},
+         0});
+
+    // The spinner's spot: fillInkArea on each of the 1274 spots of a page,
+    // beside writing the 144 pixels of each spot from a list of their
+    // offsets, and beside writing them as 12 runs of 12.
+    for (int y = 0; y < kSpotSide; ++y)
+        for (int x = 0; x < kSpotSide; ++x) b.spotOffsets.push_back(y * kPageWidth + x);
+    auto spotReset = [&b] {
+        if (b.saved.empty()) {
+            drawSpotPage(*b.d, b.spotOrigins);
+            b.saved.assign(pageOf(*b.d), pageOf(*b.d) + kPagePixels);
+        }
+        std::memcpy(pageOf(*b.d), b.saved.data(), kPagePixels);
+    };
+    auto perSpot = [&b, spotReset](auto&& drawAll) {
+        double total = 0;
+        for (int i = 0; i < 20; ++i) total += eachAfter(1, spotReset, drawAll);
+        return total / 20 / double(b.spotOrigins.size());
+    };
+    b.pairings.push_back(
+        {{"fillInkArea, 12x12 spot",
+          [&b, perSpot] {
+              return perSpot([&b] {
+                  setInk(*b.d, 2);
+                  for (const int at : b.spotOrigins)
+                      fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
+              });
+          }, {}},
+         {"writing its 144 pixels from a list",
+          [&b, perSpot] {
+              return perSpot([&b] {
+                  uint8_t* page = pageOf(*b.d);
+                  for (const int at : b.spotOrigins)
+                      for (const int offset : b.spotOffsets) page[at + offset] = 2;
+              });
+          }, {}},
+         3});
+    b.pairings.push_back(
+        {{"fillInkArea, 12x12 spot",
+          [&b, perSpot] {
+              return perSpot([&b] {
+                  setInk(*b.d, 2);
+                  for (const int at : b.spotOrigins)
+                      fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
+              });
+          }, {}},
+         {"writing its 144 pixels as 12 runs",
+          [&b, perSpot] {
+              return perSpot([&b] {
+                  uint8_t* page = pageOf(*b.d);
+                  for (const int at : b.spotOrigins)
+                      for (int y = 0; y < kSpotSide; ++y)
+                          std::memset(page + at + y * kPageWidth, 2, kSpotSide);
+              });
+          }, {}},
+         0});
+
+    // The whole page of colour 0 filled, each call after an untimed clear;
+    // the peer is a memset of the page after the same clear.
+    auto clearPage = [&b] { std::memset(pageOf(*b.d), 0, kPagePixels); };
+    b.pairings.push_back(
+        {{"fillInkArea, whole page",
+          [&b, clearPage] {
+              return eachAfter(100, clearPage, [&b] {
+                  setInk(*b.d, 14);
+                  fillInkArea(*b.d, 320, 175);
+              });
+          }, {}},
+         {"memset of a page",
+          [&b, clearPage] {
+              return eachAfter(100, clearPage,
+                               [&b] { std::memset(pageOf(*b.d), 14, kPagePixels); });
+          }, {}},
+         5});
+
+    // The whole page refilled each time, alternating between two colours:
+    // each bounded by itself, or both bounded by a colour not on the page.
+    b.pairings.push_back(
+        {{"floodFill, whole page, fill = border",
+          [&b] { return batch(100, [&b] { floodFill(*b.d, 320, 175, b.nextColour()); }); }, {}},
+         {"memset of a page",
+          [&b] {
+              return batch(100, [&b] { std::memset(pageOf(*b.d), b.nextColour(), kPagePixels); });
+          }, {}},
+         5});
+    b.pairings.push_back(
+        {{"floodFill, whole page, other colour",
+          [&b] {
+              return batch(100, [&b] { floodFill(*b.d, 320, 175, b.nextColour(), 5); });
+          }, {}},
+         {"memset of a page",
+          [&b] {
+              return batch(100, [&b] { std::memset(pageOf(*b.d), b.nextColour(), kPagePixels); });
+          }, {}},
+         5});
+
+    // The page diagonal, 640 pixels, against writing the same pixels from a
+    // list of their offsets.
+    for (int x = 0; x < kPageWidth; ++x)
+        b.lineOffsets.push_back((x * 349 + 319) / 639 * kPageWidth + x);
+    auto writeLine = [&b] {
+        return batch(2000, [&b] {
+            for (const int at : b.lineOffsets) pageOf(*b.d)[at] = 14;
+        });
+    };
+    b.pairings.push_back(
+        {{"drawLine, diagonal, solid",
+          [&b] { return batch(2000, [&b] { drawLine(*b.d, 0, 0, 639, 349, 14, kSolid); }); }, {}},
+         {"writing its pixels from a list", writeLine, {}},
+         0});
+    b.pairings.push_back(
+        {{"drawLine, diagonal, dashed",
+          [&b] { return batch(2000, [&b] { drawLine(*b.d, 0, 0, 639, 349, 14, 0x5555); }); }, {}},
+         {"writing its pixels from a list", writeLine, {}},
+         0});
+
+    // 25 rows of 80 characters on the graphics screen.
+    b.pairings.push_back(
+        {{"printText, 25 rows of 80",
+          [&b] {
+              static std::string row;
+              if (row.empty())
+                  for (int c = 0; c < 80; ++c) row += char(32 + (c * 13) % 95);
+              return batch(50, [&b] {
+                  for (int r = 1; r <= 25; ++r) {
+                      setTextCursor(*b.d, r, 1);
+                      printText(*b.d, row, false);
+                  }
+              });
+          }, {}},
+         {"memset of a page",
+          [&b] { return batch(200, [&b] { std::memset(pageOf(*b.d), 7, kPagePixels); }); }, {}},
+         0});
+}
+
+// Puts the page into the state a figure starts from: the floodFill and
+// fillBox figures need a page without colour 0 and 5 spots, the others
+// reset the page themselves.
+void prepare(Bench& b, const Pairing& p) {
+    if (p.ours.name.rfind("floodFill", 0) == 0) {
+        std::memset(pageOf(*b.d), 1, kPagePixels);
+        b.colour = 1;
+    }
+}
 
 }  // namespace
 }  // namespace vnt
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace vnt;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    Bench b;
+    addPairings(b);
+
+    // One round to warm up, then the counted rounds.
+    for (int round = 0; round <= rounds; ++round) {
+        for (Pairing& p : b.pairings) {
+            prepare(b, p);
+            const bool oursFirst = round % 2 == 0;
+            const double first = oursFirst ? p.ours.sample() : p.peer.sample();
+            prepare(b, p);
+            const double second = oursFirst ? p.peer.sample() : p.ours.sample();
+            if (round == 0) continue;
+            p.ours.samples.push_back(oursFirst ? first : second);
+            p.peer.samples.push_back(oursFirst ? second : first);
+        }
+    }
+
+    std::printf("display_bench: %d rounds, ours and peer interleaved; time per call\n\n", rounds);
+    std::printf("%-38s %10s %10s   %-36s %10s %10s %8s %8s %6s\n", "figure", "min", "median",
+                "peer", "min", "median", "ratio", "min/min", "goal");
+    for (const Pairing& p : b.pairings) {
+        const double oursMin = minOf(p.ours.samples), oursMedian = medianOf(p.ours.samples);
+        const double peerMin = minOf(p.peer.samples), peerMedian = medianOf(p.peer.samples);
+        const double ratio = oursMedian / peerMedian;
+        char goal[32] = "-";
+        if (p.goal > 0)
+            std::snprintf(goal, sizeof goal, "%.0fx %s", p.goal, ratio <= p.goal ? "met" : "MISSED");
+        std::printf("%-38s %10s %10s   %-36s %10s %10s %7.2fx %7.2fx %s\n", p.ours.name.c_str(),
+                    timeText(oursMin).c_str(), timeText(oursMedian).c_str(), p.peer.name.c_str(),
+                    timeText(peerMin).c_str(), timeText(peerMedian).c_str(), ratio,
+                    oursMin / peerMin, goal);
+    }
+    return 0;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/platform/test_support.h"
 
@@ -111,6 +112,28 @@ TEST_F(ServicesTest, TraceAppendsOneLinePerEvent) {
     trace("mode graphics");
     trace("bet 142 5");
     EXPECT_EQ(readText(path), "earlier\nmode graphics\nbet 142 5\n");
+}
+
+// The trace keeps its file open between lines; it must still follow the
+// name: a file removed and made again, or another file named, gets the
+// next lines, and a line written by someone else in between stays in order.
+TEST_F(ServicesTest, TraceFollowsTheFileOfItsName) {
+    const std::string first = scratch.file("first.txt"), second = scratch.file("second.txt");
+    setenv("VANTOREL_TRACE", first.c_str(), 1);
+    trace("start vntplay");
+    std::filesystem::remove(first);
+    trace("mode graphics");
+    EXPECT_EQ(readText(first), "mode graphics\n");
+    {
+        std::ofstream other(first, std::ios::app);
+        other << "start vnttour\n";
+    }
+    trace("bet 1 1");
+    EXPECT_EQ(readText(first), "mode graphics\nstart vnttour\nbet 1 1\n");
+    setenv("VANTOREL_TRACE", second.c_str(), 1);
+    trace("outcome 7");
+    EXPECT_EQ(readText(second), "outcome 7\n");
+    EXPECT_EQ(readText(first), "mode graphics\nstart vnttour\nbet 1 1\n");
 }
 
 TEST_F(ServicesTest, DataFilesComeFromTheCurrentDirectoryThenBesideTheProgram) {
