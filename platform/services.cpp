@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -55,8 +57,11 @@ void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb) {
     renderPageArea(screen, rgb, kWholePage);
 }
 
-bool writePng(const std::string& path, const std::vector<uint32_t>& rgb) {
-    if (rgb.size() != static_cast<size_t>(kPagePixels)) return false;
+bool writePng(const std::string& path, const std::vector<uint32_t>& rgb, std::string* fault) {
+    if (rgb.size() != static_cast<size_t>(kPagePixels)) {
+        if (fault) *fault = "cannot write " + path + ": the picture is not 640 x 350";
+        return false;
+    }
     std::vector<uint8_t> bytes(rgb.size() * 3);
     for (size_t i = 0; i < rgb.size(); ++i) {
         bytes[i * 3] = static_cast<uint8_t>(rgb[i] >> 16);
@@ -68,24 +73,70 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& rgb) {
     image.width = kPageWidth;
     image.height = kPageHeight;
     image.format = PNG_FORMAT_RGB;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), kPageWidth * 3,
-                                            nullptr) != 0;
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), kPageWidth * 3,
+                                        nullptr) != 0;
+    std::string encoded(ok ? size : 0, '\0');
+    ok = ok && png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(),
+                                         kPageWidth * 3, nullptr) != 0;
     png_image_free(&image);
-    return ok;
+    if (!ok) {
+        if (fault) *fault = "cannot write " + path + ": the picture cannot be encoded";
+        return false;
+    }
+    encoded.resize(size);
+    const std::string failure = writeFileSafely(path, encoded);
+    if (fault) *fault = failure;
+    return failure.empty();
 }
 
-void trace(std::string_view line) {
+namespace {
+// The trace line that could not be written, for the report.
+std::string traceFault(const char* path, int error) {
+    return std::string("cannot write ") + path + ": " + std::strerror(error);
+}
+
+// Appends the line; "" or what went wrong.
+std::string appendTraceLine(std::string_view line) {
     const char* path = std::getenv("VANTOREL_TRACE");
-    if (path == nullptr || *path == '\0') return;
+    if (path == nullptr || *path == '\0') return "";
     // Opened in append mode and closed per line, so that a parent and its
     // child program write their lines in the order the events happen.
     std::FILE* file = std::fopen(path, "a");
-    if (file == nullptr) return;
+    if (file == nullptr) return traceFault(path, errno);
     std::string text(line);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) return traceFault(path, written ? errno : error);
+    return "";
 }
+
+// Control bytes of a message (a script line, a file name) are shown as
+// \xNN, so that a report never sends raw control codes to the terminal.
+std::string printable(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void trace(std::string_view line) {
+    const std::string failure = appendTraceLine(line);
+    if (!failure.empty()) throw ProgramError{"trace", failure};
+}
+
+std::string printableText(std::string_view text) { return printable(text); }
 
 std::string programDirectory() {
     std::error_code error;
@@ -106,21 +157,25 @@ std::string findDataFile(const std::string& name) {
 }
 
 int programMain(const std::string& name, const std::function<void(Host&)>& body) {
-    trace("start " + name);
     int status = 0;
+    auto report = [&name, &status](const std::string& operation, const std::string& detail) {
+        std::cerr << name << ": " << printable(operation) << ": " << printable(detail) << std::endl;
+        status = 2;
+    };
+    handleSignals();
     try {
+        trace("start " + name);
         const std::unique_ptr<Host> host = makeHost(name);
         body(*host);
     } catch (const ProgramEnd& end) {
         status = end.status;
     } catch (const ProgramError& error) {
-        std::cerr << name << ": " << error.operation << ": " << error.detail << std::endl;
-        status = 2;
+        report(error.operation, error.detail);
     } catch (const std::exception& error) {
-        std::cerr << name << ": internal error: " << error.what() << std::endl;
-        status = 2;
+        report("internal error", error.what());
     }
-    trace("end " + name + " " + std::to_string(status));
+    const std::string failure = appendTraceLine("end " + name + " " + std::to_string(status));
+    if (!failure.empty() && status != 2) report("trace", failure);
     return status;
 }
 

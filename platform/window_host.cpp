@@ -59,6 +59,8 @@ WindowHost::WindowHost() {
         showingHanded_ = true;
     }
 
+    // Our own handlers pass SIGINT, SIGTERM and SIGHUP to a child program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -420,29 +422,22 @@ void WindowHost::frameStep() {
 // Child programs
 
 int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantorel-handoff-XXXXXX";
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) throw ProgramError{"runProgram", "cannot create a hand-over file in " + path};
-    close(fd);
-    path = name.data();
+    const std::string path = makeHandoffFile();
 
     Handoff out;
     out.screen = screen;
     out.values = placementValues(placement());
     putTimeOfDay(out, startTimeOfDay_ + now());
     if (!writeHandoff(path, out)) {
-        std::remove(path.c_str());
+        removeHandoffFile(path);
         throw ProgramError{"runProgram", "cannot write the hand-over file " + path};
     }
 
     SDL_HideWindow(window_);
     int status = spawnSibling(program, path);
     Handoff back;
-    bool returned = status >= 0 && readHandoff(path, back);
-    std::remove(path.c_str());
+    bool returned = status >= 0 && status < kEndedBySignal && readHandoff(path, back);
+    removeHandoffFile(path);
 
     if (returned) {
         screen = back.screen;
