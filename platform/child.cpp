@@ -87,24 +87,24 @@ struct SignalsHeld {
 }  // namespace
 
 void handleSignals() {
-    const char* given = std::getenv("VANTOREL_HANDOFF");
-    if (given != nullptr && *given != '\0') {
-        copyPath(givenHandoff, given);
-        // The parent may die in any way, even by SIGKILL: we hear of it.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-    }
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int s : kForwardedSignals) sigaddset(&action.sa_mask, s);
     action.sa_flags = SA_RESTART;
     for (int s : kForwardedSignals) sigaction(s, &action, nullptr);
-    // A parent that died before we could hear of it: the hand-over file is
-    // not for us, and there is nobody to play for.
+
+    // A child of ours knows its parent's process id. Only then is the
+    // hand-over file one that a parent made for it, which it may remove.
+    const char* given = std::getenv("VANTOREL_HANDOFF");
     const char* parent = std::getenv("VANTOREL_PARENT_PID");
-    if (given != nullptr && *given != '\0' && parent != nullptr &&
-        std::strtol(parent, nullptr, 10) != static_cast<long>(getppid()))
-        endBySignal(SIGTERM);
+    if (given == nullptr || *given == '\0' || parent == nullptr) return;
+    copyPath(givenHandoff, given);
+    // The parent may die in any way, even by SIGKILL: we hear of it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // A parent that died before we could hear of it: nobody is there to
+    // play for, and the file it left is not ours to read.
+    if (std::strtol(parent, nullptr, 10) != static_cast<long>(getppid())) endBySignal(SIGTERM);
 }
 
 std::string makeHandoffFile() {
