@@ -46,6 +46,23 @@ bool drawsOnCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// Why no window can be opened: no display is named, or the one named does
+// not answer.
+std::string noDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string why;
+    if (x && *x)
+        why = std::string("the X server at DISPLAY=") + x + " does not answer";
+    else if (wayland && *wayland)
+        why = std::string("the display server at WAYLAND_DISPLAY=") + wayland + " does not answer";
+    else
+        why = "no display to open it on: DISPLAY is not set (set DISPLAY or WAYLAND_DISPLAY";
+    const bool named = (x && *x) || (wayland && *wayland);
+    return why + (named ? " (" : ", ") +
+           "or play headless with VANTOREL_HOST=headless)";
+}
+
 }  // namespace
 
 WindowHost::WindowHost() {
@@ -64,7 +81,7 @@ WindowHost::WindowHost() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw ProgramError{"opening the window", SDL_GetError()};
+        throw ProgramError{"opening the window", noDisplay() + " (" + SDL_GetError() + ")"};
     // Without a display SDL falls back to a window nobody can see, and the
     // game would wait for ever; an invisible driver only when asked for.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -72,9 +89,7 @@ WindowHost::WindowHost() {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && *asked)) {
         SDL_Quit();
-        throw ProgramError{"opening the window",
-                           "no display to open it on (set DISPLAY or WAYLAND_DISPLAY, or play "
-                           "headless with VANTOREL_HOST=headless)"};
+        throw ProgramError{"opening the window", noDisplay()};
     }
 
     Placement placement = start.placement;
@@ -93,6 +108,10 @@ WindowHost::~WindowHost() {
             std::fprintf(stderr, "cannot write the hand-over file %s\n", handoffPath_.c_str());
     }
     closeSpeaker(speaker_);
+    // A window that another client destroyed is not ours to tear down: the
+    // X library would stop the program on the errors. The connection
+    // closes with the process.
+    if (lost_) return;
     dropTexture(arrowTexture_);
     dropTexture(composed_);
     dropTexture(sharpTexture_);
@@ -124,6 +143,7 @@ void WindowHost::openWindow(const Placement& start) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         fullScreen_ = true;
     }
+    watchForLostWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_ShowWindow(window_);
@@ -164,6 +184,10 @@ void WindowHost::poll() {
 }
 
 bool WindowHost::handle(const SDL_Event& event) {
+    if (!lost_ && windowLost(event)) {  // destroyed by another client
+        lost_ = true;
+        closeWindow();
+    }
     switch (event.type) {
     case SDL_QUIT:
         closeWindow();

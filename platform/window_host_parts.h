@@ -99,6 +99,12 @@ Placement placementFrom(const Handoff& handoff, Placement base);
 // The parent's time of day, which goes on in the child.
 void putTimeOfDay(Handoff& handoff, double timeOfDay);
 
+// A window that another client destroyed (X11): watchForLostWindow sets up
+// the watch once the window is open; windowLost says, after each event,
+// whether the window is gone.
+void watchForLostWindow(SDL_Window* window);
+bool windowLost(const SDL_Event& event);
+
 // ---------------------------------------------------------------------------
 // Presenting a change
 
@@ -250,6 +256,7 @@ private:
     int arrowW_ = 0, arrowH_ = 0;
     bool targetsWork_ = false;
     bool fullScreen_ = false;
+    bool lost_ = false;             // another client destroyed the window
     Placement windowed_;  // last place and size out of full screen
 
     const ScreenImage* attached_ = nullptr;
