@@ -317,10 +317,33 @@ TEST_F(SignalTest, ASignalToTheParentEndsTheChildAndLeavesNoHandOverFile) {
         ASSERT_EQ(waitpid(family.parent, &status, 0), family.parent);
         family.parent = -1;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_TRUE(endsSoon(family.child)) << "the child runs on as an orphan";
+        const bool gone = endsSoon(family.child);
+        EXPECT_TRUE(gone) << "the child runs on as an orphan";
+        if (!gone) kill(family.child, SIGKILL);
         family.child = -1;
         EXPECT_EQ(handoffFiles(family.tmp), std::vector<std::string>{});
     }
+}
+
+// A hand-over file whose parent is gone (one left by a killed run, or a
+// parent that died while its child started) is never taken for a fresh
+// one: the child ends at once and removes it.
+TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTaken) {
+    Handoff handoff;
+    handoff.screen.palette = kDefaultPalette;
+    handoff.values = {{"from", "parent"},     {"clock.timeOfDay", "0"}, {"clock.elapsed", "0"},
+                      {"script.next", "0"},   {"script.delay", "0"},    {"script.held", "0"},
+                      {"keys", ""},           {"mouse.x", "0"},         {"mouse.y", "0"},
+                      {"mouse.buttons", "0"}};
+    const std::string stale = scratch.file("vantorel-handoff-stale");
+    ASSERT_TRUE(writeHandoff(stale, handoff));
+    const ProgramRun run = vnt::testing::runProgram(
+        "vnt_platform_child", "key e\n",
+        RunOptions().named("stale-handoff").with("VANTOREL_HANDOFF", stale).with(
+            "VANTOREL_PARENT_PID", "1"));
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.errors;
+    EXPECT_TRUE(run.trace.empty()) << "the child ran";
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 // A child that a signal ended is reported to the parent as such.
