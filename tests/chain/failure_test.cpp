@@ -6,6 +6,8 @@
 // Each run has a folder of its own holding copies of the programs and the
 // data files, so that nothing is found beside the programs of the build.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +52,9 @@ protected:
     Outcome run(const std::string& program, const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
         const std::string d = dir.string();
+        // The time limit only guards against a hang.
         const std::string command = "cd '" + d + "' && env -i VANTOREL_HOST=headless VANTOREL_SCRIPT='" +
-                                    d + "/script.txt' ./" + program + " >'" + d + "/out.txt' 2>'" +
+                                    d + "/script.txt' timeout 60 ./" + program + " >'" + d + "/out.txt' 2>'" +
                                     d + "/err.txt'; echo $? >'" + d + "/status.txt'";
         Outcome outcome;
         if (std::system(command.c_str()) != 0) return outcome;
@@ -72,6 +75,16 @@ TEST_F(FailureTest, WithoutTheFontEachProgramEndsWithAReportAfterItsMessage) {
         EXPECT_EQ(outcome.errors,
                   program + ": checkFilePresent: the font file \"ASCII.VEC\" is missing\n");
     }
+}
+
+// A picture file that is a FIFO is reported by kind at once; the game does
+// not wait for a writer that never comes.
+TEST_F(FailureTest, APictureThatIsAFifoIsReportedInsteadOfHangingTheGame) {
+    fs::remove(dir / "vntm.bax");
+    ASSERT_EQ(mkfifo((dir / "vntm.bax").c_str(), 0600), 0);
+    const Outcome outcome = run("vntplay", "idle\nkey Esc\nidle\nkey Y\n");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, "vntplay: loadPicture: picture file vntm.bax is a FIFO, not a regular file\n");
 }
 
 TEST_F(FailureTest, TheLauncherReportsAGameThatFailedOrWasKilled) {
