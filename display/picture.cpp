@@ -2,7 +2,7 @@
 // with a raster operation, and writing them (for the data-file generators).
 #include "display/picture.h"
 
-#include <fstream>
+#include <algorithm>
 #include <string>
 
 #include "display/surface.h"
@@ -38,16 +38,23 @@ uint8_t* drawingPage(Display& d) {
 
 void loadPicture(Display&, const std::string& file, std::span<uint16_t> buffer) {
     const std::string path = platform::findDataFile(file);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) stopWithError("loadPicture", "picture file \"" + file + "\" is missing");
+    // A picture is its header and at most 65535 bytes; anything after them
+    // is not read.
+    const platform::FileContents contents =
+        platform::readRegularFile(path, kHeaderBytes + 0xFFFF, false);
+    if (contents.fault == platform::FileFault::Missing)
+        stopWithError("loadPicture", "picture file \"" + file + "\" is missing");
+    if (contents.fault != platform::FileFault::None)
+        stopWithError("loadPicture", "picture file " + contents.message);
+    const std::string& bytes = contents.bytes;
 
-    uint8_t header[kHeaderBytes];
-    in.read(reinterpret_cast<char*>(header), kHeaderBytes);
-    const auto headerRead = in.gcount();
+    const auto headerRead = bytes.size() < kHeaderBytes ? bytes.size() : kHeaderBytes;
     if (headerRead < kHeaderBytes)
         stopWithError("loadPicture", "picture file \"" + file + "\" is shorter than its " +
                                          std::to_string(kHeaderBytes) + "-byte header (" +
                                          std::to_string(headerRead) + " bytes)");
+    uint8_t header[kHeaderBytes];
+    for (int i = 0; i < kHeaderBytes; ++i) header[i] = static_cast<uint8_t>(bytes[i]);
 
     const size_t length = static_cast<size_t>(header[5]) | (static_cast<size_t>(header[6]) << 8);
     const size_t capacity = buffer.size() * 2;
@@ -56,14 +63,12 @@ void loadPicture(Display&, const std::string& file, std::span<uint16_t> buffer) 
                                          std::to_string(length) + " bytes but the buffer holds " +
                                          std::to_string(capacity));
 
-    std::vector<uint8_t> data(length);
-    if (length > 0)
-        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(length));
-    const auto got = static_cast<size_t>(in.gcount());
+    const size_t got = std::min(bytes.size() - kHeaderBytes, length);
     if (length > 0 && got < length)
         stopWithError("loadPicture",
                       "picture file \"" + file + "\" is shorter than its header says: " +
                           std::to_string(got) + " of " + std::to_string(length) + " bytes");
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + kHeaderBytes;
 
     for (size_t i = 0; i < length; ++i) {
         uint16_t& word = buffer[i / 2];

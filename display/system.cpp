@@ -142,9 +142,24 @@ void runProgram(Display& d, const std::string& file) {
     s.screen.cursorColumn = s.textColumn;
     s.screen.cursorVisible = s.textCursorVisible;
     // A child that could not be started is reported and lets the caller go
-    // on; one whose window the player closed ends the caller too.
+    // on; one whose window the player closed ends the caller too, and so
+    // does one whose script ended. A child that failed or that a signal
+    // ended is reported, and the caller ends with its status (a signal n
+    // as 128 + n), so whoever started the game learns it too.
     if (status < 0) std::fprintf(stderr, "%s cannot be started\n", file.c_str());
-    if (status == platform::kClosedStatus) throw platform::ProgramEnd{platform::kClosedStatus};
+    if (status == platform::kClosedStatus || status == platform::kScriptEndedStatus)
+        throw platform::ProgramEnd{status};
+    if (status >= platform::kEndedBySignal) {
+        const int signal = status - platform::kEndedBySignal;
+        std::fprintf(stderr, "%s ended by signal %d\n", program.c_str(), signal);
+        std::fflush(stderr);
+        throw platform::ProgramEnd{128 + signal};
+    }
+    if (status > 0) {
+        std::fprintf(stderr, "%s ended with status %d\n", program.c_str(), status);
+        std::fflush(stderr);
+        throw platform::ProgramEnd{status};
+    }
 }
 
 // The host keeps the last screen it was shown, which goes back to a parent

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "display/surface.h"
@@ -20,13 +18,18 @@ namespace vnt {
 namespace {
 
 constexpr size_t kMaxFontLines = 257;
+// 257 turtle strings need nothing like this much.
+constexpr size_t kLongestFont = 1024 * 1024;
 
 // The system clock ticks 1193180 / 65536 times a second and starts again at
 // midnight.
 constexpr double kTickSeconds = 65536.0 / 1193180.0;
 constexpr double kSecondsPerDay = 86400.0;
 
-[[noreturn]] void showMissingFile(Display& d, const std::string& name) {
+// The missing-file screen, then the end of the program. The player saw the
+// message; the caller of the program learns it from the exit status and the
+// line on standard error.
+[[noreturn]] void showMissingFile(Display& d, const std::string& name, const std::string& fault) {
     beep(d);
     printText(d, "", true);
     if (d.launcherWording) {
@@ -40,7 +43,15 @@ constexpr double kSecondsPerDay = 86400.0;
         printText(d, "Press any key . . .", false);
     }
     waitKey(d);
-    endProgram(d);
+    if (d.host) d.host->frameStep();  // the parent takes this screen back
+    stopWithError("checkFilePresent", "the font file " + fault);
+}
+
+// Whether `path` names a file of the working directory.
+bool inWorkingDirectory(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path dir = path.parent_path();
+    return dir.empty() || std::filesystem::equivalent(dir, ".", ec);
 }
 
 // The lines of a text file, ended by CR LF or by LF alone.
@@ -76,19 +87,21 @@ double nextTickDeadline(platform::Host& host) {
 
 void checkFilePresent(Display& d, const std::string& name) {
     namespace fs = std::filesystem;
-    const fs::path path = platform::findDataFile(name);
-    std::error_code ec;
-    const bool isFile = fs::is_regular_file(path, ec);
-    const auto size = isFile ? fs::file_size(path, ec) : 0;
-    if (!isFile || ec || size == 0) {
-        if (isFile && !ec) fs::remove(path, ec);  // no empty file is left behind
-        showMissingFile(d, name);
+    const std::string path = platform::findDataFile(name);
+    const platform::FileContents file = platform::readRegularFile(path, kLongestFont);
+    if (file.fault == platform::FileFault::Missing)
+        showMissingFile(d, name, "\"" + name + "\" is missing");
+    if (file.fault != platform::FileFault::None)
+        stopWithError("checkFilePresent", "the font file " + file.message);
+    if (file.bytes.empty()) {
+        // An empty file counts as missing and is not left behind, but only
+        // the working directory's own: an installed one is not ours to delete.
+        std::error_code ec;
+        if (inWorkingDirectory(path)) fs::remove(path, ec);
+        showMissingFile(d, name, path + " is empty");
     }
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) stopWithError("checkFilePresent", "the font file \"" + name + "\" cannot be read");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> lines = splitLines(bytes);
+    const std::vector<std::string> lines = splitLines(file.bytes);
     if (lines.size() > kMaxFontLines)
         stopWithError("checkFilePresent", "the font file \"" + name + "\" has " +
                                               std::to_string(lines.size()) +

@@ -1,10 +1,23 @@
-// Starting a sibling program file as a child and waiting for it.
+// Starting a sibling program file as a child and waiting for it, and what
+// becomes of both when a signal comes.
+//
+// SIGINT, SIGTERM and SIGHUP reaching a program while its child runs go on
+// to the child; once the child has ended, the program removes its hand-over
+// file and ends by the same signal. Reaching a program without a child, they
+// end it at once, and a child removes the hand-over file it was given (a
+// parent takes nothing back from a killed child). A child also gets SIGTERM
+// when its parent dies, however it died, so that it never runs on alone.
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -14,18 +27,119 @@ extern char** environ;
 
 namespace vnt::platform {
 
+namespace {
+
+constexpr int kForwardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::string_view kHandoffVariable = "VANTOREL_HANDOFF=";
+constexpr std::string_view kParentVariable = "VANTOREL_PARENT_PID=";
+
+// What the signal handler needs, set up before any signal can use it.
+volatile sig_atomic_t runningChild = 0;  // its process id; 0 when none runs
+volatile sig_atomic_t pendingSignal = 0;
+char givenHandoff[4096];  // the hand-over file this program was given
+char madeHandoff[4096];   // the one it made for its child
+
+void copyPath(char (&to)[4096], const std::string& path) {
+    const size_t n = path.size() < sizeof to - 1 ? path.size() : 0;  // too long: not kept
+    std::memcpy(to, path.data(), n);
+    to[n] = '\0';
+}
+
+// Removes the hand-over files and ends the program by `signal`. Only calls
+// that are safe in a signal handler.
+[[noreturn]] void endBySignal(int signal) {
+    if (madeHandoff[0] != '\0') unlink(madeHandoff);
+    if (givenHandoff[0] != '\0') unlink(givenHandoff);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+void onSignal(int signal) {
+    const pid_t child = runningChild;
+    if (child > 0) {
+        pendingSignal = signal;
+        kill(child, signal);
+        return;
+    }
+    endBySignal(signal);
+}
+
+// Blocks the forwarded signals while it lives.
+struct SignalsHeld {
+    sigset_t previous;
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : kForwardedSignals) sigaddset(&set, s);
+        sigprocmask(SIG_BLOCK, &set, &previous);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+};
+
+}  // namespace
+
+void handleSignals() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : kForwardedSignals) sigaddset(&action.sa_mask, s);
+    action.sa_flags = SA_RESTART;
+    for (int s : kForwardedSignals) sigaction(s, &action, nullptr);
+
+    // A child of ours knows its parent's process id. Only then is the
+    // hand-over file one that a parent made for it, which it may remove.
+    const char* given = std::getenv("VANTOREL_HANDOFF");
+    const char* parent = std::getenv("VANTOREL_PARENT_PID");
+    if (given == nullptr || *given == '\0' || parent == nullptr) return;
+    copyPath(givenHandoff, given);
+    // The parent may die in any way, even by SIGKILL: we hear of it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // A parent that died before we could hear of it: nobody is there to
+    // play for, and the file it left is not ours to read.
+    if (std::strtol(parent, nullptr, 10) != static_cast<long>(getppid())) endBySignal(SIGTERM);
+}
+
+std::string makeHandoffFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                       "/vantorel-handoff-XXXXXX";
+    const SignalsHeld held;
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        throw ProgramError{"runProgram", "cannot create a hand-over file in " +
+                                             path.substr(0, path.rfind('/')) + ": " +
+                                             std::strerror(errno)};
+    close(fd);
+    copyPath(madeHandoff, path);
+    return path;
+}
+
+void removeHandoffFile(const std::string& path) {
+    const SignalsHeld held;
+    std::remove(path.c_str());
+    if (path == madeHandoff) madeHandoff[0] = '\0';
+}
+
 int spawnSibling(const std::string& program, const std::string& handoffPath) {
     if (program.empty() || program.find('/') != std::string::npos) return -1;
     const std::string path = programDirectory() + "/" + program;
-
-    // Our environment, with the hand-over file of this start in place of any
-    // that we were given ourselves.
-    constexpr std::string_view kHandoffVariable = "VANTOREL_HANDOFF=";
+    // Our environment, with the hand-over file of this start and our process
+    // id in place of any that we were given ourselves.
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
-        if (!std::string_view(*entry).starts_with(kHandoffVariable))
+        if (!std::string_view(*entry).starts_with(kHandoffVariable) &&
+            !std::string_view(*entry).starts_with(kParentVariable))
             environment.emplace_back(*entry);
     if (!handoffPath.empty()) environment.push_back(std::string(kHandoffVariable) + handoffPath);
+    environment.push_back(std::string(kParentVariable) + std::to_string(getpid()));
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -35,12 +149,31 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
 
     std::fflush(nullptr);
     pid_t pid;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    {
+        // The child starts with no signal blocked; between its start and
+        // the note of its id, a signal waits.
+        const SignalsHeld held;
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        const int failed = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, envp.data());
+        posix_spawnattr_destroy(&attributes);
+        if (failed != 0) return -1;
+        runningChild = pid;
+    }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    int result;
+    while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    runningChild = 0;
+    // A signal that came while the child ran ends us too, now that it is gone.
+    if (pendingSignal != 0) endBySignal(pendingSignal);
+    if (result < 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFSIGNALED(status)) return kEndedBySignal + WTERMSIG(status);
     return -1;
 }
 

@@ -12,7 +12,6 @@
 // and nothing after the last value.
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/services.h"
 
@@ -21,6 +20,8 @@ namespace vnt::platform {
 namespace {
 constexpr char kMagic[8] = {'V', 'N', 'T', 'H', 'A', 'N', 'D', '1'};
 constexpr uint32_t kMaxValues = 4096;
+// The screen takes some 228 KB; the values are a few short lines.
+constexpr size_t kLongestHandoff = 1024 * 1024;
 
 void putU32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -90,12 +91,14 @@ bool writeHandoff(const std::string& path, const Handoff& handoff) {
     return static_cast<bool>(file);
 }
 
-bool readHandoff(const std::string& path, Handoff& handoff) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
+bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault) {
+    const FileContents file = readRegularFile(path, kLongestHandoff);
+    if (file.fault != FileFault::None) {
+        if (fault) *fault = file.message;
+        return false;
+    }
+    if (fault) *fault = path + " is not a hand-over file of ours";
+    const std::string& bytes = file.bytes;
 
     Reader in{bytes};
     Handoff result;
@@ -133,6 +136,7 @@ bool readHandoff(const std::string& path, Handoff& handoff) {
     }
     if (in.at != bytes.size()) return false;
     handoff = std::move(result);
+    if (fault) fault->clear();
     return true;
 }
 

@@ -150,9 +150,11 @@ HeadlessHost::HeadlessHost() {
     handoffPath_ = environmentValue("VANTOREL_HANDOFF");
     if (!handoffPath_.empty()) {
         Handoff handoff;
-        if (!readHandoff(handoffPath_, handoff) || handoff.values.count("from") == 0 ||
-            handoff.values.at("from") != "parent")
-            throw ProgramError{"hand-over", "cannot read " + handoffPath_};
+        std::string fault;
+        if (!readHandoff(handoffPath_, handoff, &fault))
+            throw ProgramError{"hand-over", fault};
+        if (handoff.values.count("from") == 0 || handoff.values.at("from") != "parent")
+            throw ProgramError{"hand-over", handoffPath_ + " is not one a parent wrote"};
         importState(handoff, true);
         shown_ = handoff.screen;
         inherited_ = true;
@@ -414,28 +416,25 @@ void HeadlessHost::importState(const Handoff& handoff, bool fromParent) {
 
 int HeadlessHost::runChild(const std::string& program, ScreenImage& screen) {
     applyDueEvents(false);
-    const std::string tmp = environmentValue("TMPDIR");
-    std::string path = (tmp.empty() ? std::string("/tmp") : tmp) + "/vantorel-handoff-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) throw ProgramError{"run " + program, "cannot create a hand-over file"};
-    close(fd);
+    const std::string path = makeHandoffFile();
 
     Handoff handoff;
     handoff.screen = screen;
     exportState(handoff, "parent");
     if (!writeHandoff(path, handoff)) {
-        std::remove(path.c_str());
+        removeHandoffFile(path);
         throw ProgramError{"run " + program, "cannot write the hand-over file " + path};
     }
     const int status = spawnSibling(program, path);
     Handoff back;
-    if (status >= 0 && readHandoff(path, back) && back.values.count("from") != 0 &&
-        back.values.at("from") == "child") {
+    const bool returned = status >= 0 && status < kEndedBySignal && readHandoff(path, back) &&
+                          back.values.count("from") != 0 && back.values.at("from") == "child";
+    removeHandoffFile(path);
+    if (returned) {
         importState(back, false);
         screen = back.screen;
         shown_ = screen;
     }
-    std::remove(path.c_str());
     if (status == kScriptEndedStatus || status == kClosedStatus) throw ProgramEnd{status};
     return status;
 }

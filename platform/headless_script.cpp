@@ -4,8 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "platform/services.h"
@@ -95,6 +93,9 @@ double parseSeconds(std::string_view word) {
         value < 0)
         throw LineError{"wait needs seconds as a decimal number of 0 or more, not \"" +
                         std::string(word) + "\""};
+    if (value > kLongestWait)
+        throw LineError{"wait " + std::string(word) + " is longer than a day (" +
+                        std::to_string(static_cast<long>(kLongestWait)) + " seconds)"};
     return value;
 }
 
@@ -218,12 +219,10 @@ std::vector<ScriptLine> parseScript(std::string_view text, const std::string& fi
 }
 
 std::vector<ScriptLine> readScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw ProgramError{"script", "cannot open " + path};
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    if (file.bad()) throw ProgramError{"script", "cannot read " + path};
-    return parseScript(text, path);
+    const FileContents file = readRegularFile(path, kLongestScript);
+    if (file.fault == FileFault::Missing) throw ProgramError{"script", "cannot open " + path};
+    if (file.fault != FileFault::None) throw ProgramError{"script", file.message};
+    return parseScript(file.bytes, path);
 }
 
 }  // namespace vnt::platform

@@ -2,11 +2,17 @@
 // line; blank lines and lines starting with '#' are skipped.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vnt::platform {
+
+// A script is at most this long, and one wait at most a day: bounds that
+// keep a runaway script from eating memory or the clock.
+constexpr size_t kLongestScript = 4 * 1024 * 1024;
+constexpr double kLongestWait = 86400.0;
 
 enum class ScriptStep { Wait, Idle, Keys, Move, Press, Release, Click, Shot };
 

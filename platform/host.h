@@ -125,7 +125,8 @@ public:
     // Starts the program file `program` (a bare name such as "vnttour") that
     // lies beside the running program, without a shell, hands it `screen`
     // and waits for it; on return `screen` holds the child's last screen.
-    // Returns the child's exit status, or -1 when it could not be started.
+    // Returns the child's exit status, kEndedBySignal + the signal number
+    // when a signal ended it, or -1 when it could not be started.
     // A child whose window was closed makes the caller end too.
     virtual int runChild(const std::string& program, ScreenImage& screen) = 0;
 };
@@ -135,6 +136,8 @@ public:
 constexpr int kClosedStatus = 4;
 // Exit status of a headless run whose script ended while it waited for input.
 constexpr int kScriptEndedStatus = 3;
+// runChild's answer for a child that a signal ended: this plus the signal.
+constexpr int kEndedBySignal = 0x100;
 
 std::unique_ptr<Host> makeHost(const std::string& programName);
 std::unique_ptr<Host> makeHeadlessHost(const std::string& programName);

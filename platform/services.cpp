@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -58,8 +60,11 @@ void renderScreen(const ScreenImage& screen, std::vector<uint32_t>& rgb) {
     renderPageArea(screen, rgb, kWholePage);
 }
 
-bool writePng(const std::string& path, const std::vector<uint32_t>& rgb) {
-    if (rgb.size() != static_cast<size_t>(kPagePixels)) return false;
+bool writePng(const std::string& path, const std::vector<uint32_t>& rgb, std::string* fault) {
+    if (rgb.size() != static_cast<size_t>(kPagePixels)) {
+        if (fault) *fault = "cannot write " + path + ": the picture is not 640 x 350";
+        return false;
+    }
     std::vector<uint8_t> bytes(rgb.size() * 3);
     for (size_t i = 0; i < rgb.size(); ++i) {
         bytes[i * 3] = static_cast<uint8_t>(rgb[i] >> 16);
@@ -71,15 +76,33 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& rgb) {
     image.width = kPageWidth;
     image.height = kPageHeight;
     image.format = PNG_FORMAT_RGB;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), kPageWidth * 3,
-                                            nullptr) != 0;
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), kPageWidth * 3,
+                                        nullptr) != 0;
+    std::string encoded(ok ? size : 0, '\0');
+    ok = ok && png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(),
+                                         kPageWidth * 3, nullptr) != 0;
     png_image_free(&image);
-    return ok;
+    if (!ok) {
+        if (fault) *fault = "cannot write " + path + ": the picture cannot be encoded";
+        return false;
+    }
+    encoded.resize(size);
+    const std::string failure = writeFileSafely(path, encoded);
+    if (fault) *fault = failure;
+    return failure.empty();
 }
 
-void trace(std::string_view line) {
+namespace {
+// The trace line that could not be written, for the report.
+std::string traceFault(const char* path, int error) {
+    return std::string("cannot write ") + path + ": " + std::strerror(error);
+}
+
+// Appends the line; "" or what went wrong.
+std::string appendTraceLine(std::string_view line) {
     const char* path = std::getenv("VANTOREL_TRACE");
-    if (path == nullptr || *path == '\0') return;
+    if (path == nullptr || *path == '\0') return "";
     // The file stays open in append mode while it is the file of that name
     // (it still has a name: not removed, nor replaced by another), and each
     // line goes out in one write at its end, so that a parent and its child
@@ -90,14 +113,44 @@ void trace(std::string_view line) {
     const bool same = fd >= 0 && openPath == path && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0;
     if (!same) {
         if (fd >= 0) ::close(fd);
+        openPath.clear();
         fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (fd < 0) return;
+        if (fd < 0) return traceFault(path, errno);
         openPath = path;
     }
     std::string text(line);
     text += '\n';
-    if (::write(fd, text.data(), text.size()) < 0) return;   // a lost line is not a fault
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written != static_cast<ssize_t>(text.size()))
+        return traceFault(path, written < 0 ? errno : ENOSPC);
+    return "";
 }
+
+// Control bytes of a message (a script line, a file name) are shown as
+// \xNN, so that a report never sends raw control codes to the terminal.
+std::string printable(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void trace(std::string_view line) {
+    const std::string failure = appendTraceLine(line);
+    if (!failure.empty()) throw ProgramError{"trace", failure};
+}
+
+std::string printableText(std::string_view text) { return printable(text); }
 
 std::string programDirectory() {
     std::error_code error;
@@ -123,28 +176,31 @@ std::string findDataFile(const std::string& name) {
 }
 
 int programMain(const std::string& name, const std::function<void(Host&)>& body) {
-    trace("start " + name);
     int status = 0;
     std::unique_ptr<Host> host;
     // The report goes to standard error, and to the player too when the
     // host has a window to show it in.
-    auto report = [&](const std::string& message) {
+    auto report = [&](const std::string& operation, const std::string& detail) {
+        const std::string message = printable(operation) + ": " + printable(detail);
         std::cerr << name << ": " << message << std::endl;
         if (host) host->showError(name + ": " + message);
         status = 2;
     };
+    handleSignals();
     try {
+        trace("start " + name);
         host = makeHost(name);
         body(*host);
     } catch (const ProgramEnd& end) {
         status = end.status;
     } catch (const ProgramError& error) {
-        report(error.operation + ": " + error.detail);
+        report(error.operation, error.detail);
     } catch (const std::exception& error) {
-        report(std::string("internal error: ") + error.what());
+        report("internal error", error.what());
     }
     host.reset();
-    trace("end " + name + " " + std::to_string(status));
+    const std::string failure = appendTraceLine("end " + name + " " + std::to_string(status));
+    if (!failure.empty() && status != 2) report("trace", failure);
     return status;
 }
 

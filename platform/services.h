@@ -44,14 +44,41 @@ constexpr PageArea kWholePage{0, 0, kPageWidth, kPageHeight};
 void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const PageArea& area);
 
 // Writes 640 x 350 pixels as an 8-bit RGB PNG. Returns false on failure.
-bool writePng(const std::string& path, const std::vector<uint32_t>& rgb);
+// The file is written safely (writeFileSafely); `fault` says why it failed.
+bool writePng(const std::string& path, const std::vector<uint32_t>& rgb,
+              std::string* fault = nullptr);
+
+// What is wrong with a file that was to be read.
+enum class FileFault { None, Missing, NotRegular, TooLarge, Unreadable };
+struct FileContents {
+    FileFault fault = FileFault::None;
+    std::string bytes;
+    std::string message;  // names the path and the fault
+};
+// Reads the regular file at `path`, at most `limit` bytes. It is opened
+// without blocking, so a FIFO never hangs the program; anything but a
+// regular file is refused with its kind. With wholeFile, a longer file is
+// refused (TooLarge); without, the bytes after the limit are left unread.
+FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFile = true);
+// "a directory", "a FIFO", ... for a file mode of stat.
+std::string kindOfFile(unsigned mode);
+
+// Writes `bytes` to `path` through a new temporary file in the same
+// directory and a rename, so that a link at `path` is replaced rather than
+// followed and nobody sees half a file. Returns "" or what went wrong,
+// naming the path.
+std::string writeFileSafely(const std::string& path, const std::string& bytes);
 
 // VANTOREL_CLOCK's HH:MM:SS.hh (the hundredths may be left out) as seconds
 // since midnight; anything else stops the program with a report.
 double parseTimeOfDay(const std::string& text);
 
-// Appends one line to the file named by VANTOREL_TRACE, if set.
+// Appends one line to the file named by VANTOREL_TRACE, if set. A line that
+// cannot be written stops the program with a report naming the file.
 void trace(std::string_view line);
+
+// The text with its control bytes shown as \xNN, for messages.
+std::string printableText(std::string_view text);
 
 // Where a data file is: the current directory, then the installed data
 // directory, then the data directory beside the program's own (bin/ ->
@@ -89,13 +116,27 @@ struct Handoff {
     std::map<std::string, std::string> values;
 };
 bool writeHandoff(const std::string& path, const Handoff& handoff);
-bool readHandoff(const std::string& path, Handoff& handoff);  // false: absent or malformed
+// false: absent, not a regular file, or malformed; `fault` then says which,
+// naming the path.
+bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault = nullptr);
 
 // Starts the program file `program` that lies beside the running one (no
 // shell, no PATH search) with VANTOREL_HANDOFF=handoffPath added to its
 // environment, and waits for it. Returns its exit status, or -1 when it
-// could not be started (for example, no such file).
+// could not be started (for example, no such file), or kEndedBySignal + the
+// signal that ended it.
 int spawnSibling(const std::string& program, const std::string& handoffPath);
+
+// Sets up what SIGINT, SIGTERM and SIGHUP do (programMain calls it first):
+// passed on to a running child, after which the program ends by the same
+// signal; without a child the program ends at once. Either way the
+// hand-over files are removed. A child also ends when its parent dies.
+void handleSignals();
+
+// A new, empty hand-over file in the temporary directory, which a signal
+// removes until removeHandoffFile does.
+std::string makeHandoffFile();
+void removeHandoffFile(const std::string& path);
 
 // Sets a variable in the environment that child programs started from now
 // on inherit (the running program's own environment changes with it).

@@ -48,6 +48,23 @@ bool drawsOnCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// Why no window can be opened: no display is named, or the one named does
+// not answer.
+std::string noDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string why;
+    if (x && *x)
+        why = std::string("the X server at DISPLAY=") + x + " does not answer";
+    else if (wayland && *wayland)
+        why = std::string("the display server at WAYLAND_DISPLAY=") + wayland + " does not answer";
+    else
+        why = "no display to open it on: DISPLAY is not set (set DISPLAY or WAYLAND_DISPLAY";
+    const bool named = (x && *x) || (wayland && *wayland);
+    return why + (named ? " (" : ", ") +
+           "or play headless with VANTOREL_HOST=headless)";
+}
+
 }  // namespace
 
 WindowHost::WindowHost() {
@@ -61,10 +78,12 @@ WindowHost::WindowHost() {
         showingHanded_ = true;
     }
 
+    // Our own handlers pass SIGINT, SIGTERM and SIGHUP to a child program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw ProgramError{"opening the window", SDL_GetError()};
+        throw ProgramError{"opening the window", noDisplay() + " (" + SDL_GetError() + ")"};
     // Without a display SDL falls back to a window nobody can see, and the
     // game would wait for ever; an invisible driver only when asked for.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -72,9 +91,7 @@ WindowHost::WindowHost() {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && *asked)) {
         SDL_Quit();
-        throw ProgramError{"opening the window",
-                           "no display to open it on (set DISPLAY or WAYLAND_DISPLAY, or play "
-                           "headless with VANTOREL_HOST=headless)"};
+        throw ProgramError{"opening the window", noDisplay()};
     }
 
     Placement placement = start.placement;
@@ -125,6 +142,13 @@ WindowHost::~WindowHost() {
             std::fprintf(stderr, "cannot write the hand-over file %s\n", handoffPath_.c_str());
     }
     closeSpeaker(speaker_);
+    // A window that another client destroyed is not ours to tear down: the
+    // X library would stop the program on the errors. The connection
+    // closes with the process.
+    if (lost_) {
+        static_cast<void>(presenter_.release());
+        return;
+    }
     presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -154,6 +178,7 @@ void WindowHost::openWindow(const Placement& start) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         fullScreen_ = true;
     }
+    watchForLostWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_ShowWindow(window_);
@@ -172,6 +197,10 @@ void WindowHost::poll() {
 }
 
 bool WindowHost::handle(const SDL_Event& event) {
+    if (!lost_ && windowLost(event)) {  // destroyed by another client
+        lost_ = true;
+        closeWindow();
+    }
     switch (event.type) {
     case SDL_QUIT:
         closeWindow();
@@ -394,29 +423,22 @@ void WindowHost::frameStep() {
 // Child programs
 
 int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantorel-handoff-XXXXXX";
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) throw ProgramError{"runProgram", "cannot create a hand-over file in " + path};
-    close(fd);
-    path = name.data();
+    const std::string path = makeHandoffFile();
 
     Handoff out;
     out.screen = screen;
     out.values = placementValues(placement());
     putTimeOfDay(out, startTimeOfDay_ + now());
     if (!writeHandoff(path, out)) {
-        std::remove(path.c_str());
+        removeHandoffFile(path);
         throw ProgramError{"runProgram", "cannot write the hand-over file " + path};
     }
 
     SDL_HideWindow(window_);
     int status = spawnSibling(program, path);
     Handoff back;
-    bool returned = status >= 0 && readHandoff(path, back);
-    std::remove(path.c_str());
+    bool returned = status >= 0 && status < kEndedBySignal && readHandoff(path, back);
+    removeHandoffFile(path);
 
     if (returned) {
         screen = back.screen;

@@ -101,6 +101,12 @@ Placement placementFrom(const Handoff& handoff, Placement base);
 // The parent's time of day, which goes on in the child.
 void putTimeOfDay(Handoff& handoff, double timeOfDay);
 
+// A window that another client destroyed (X11): watchForLostWindow sets up
+// the watch once the window is open; windowLost says, after each event,
+// whether the window is gone.
+void watchForLostWindow(SDL_Window* window);
+bool windowLost(const SDL_Event& event);
+
 // ---------------------------------------------------------------------------
 // Presenting a change
 
@@ -256,6 +262,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
     bool fullScreen_ = false;
+    bool lost_ = false;             // another client destroyed the window
     Placement windowed_;  // last place and size out of full screen
 
     const ScreenImage* attached_ = nullptr;

@@ -71,8 +71,9 @@ StartSettings readStartSettings() {
     if (const char* path = std::getenv("VANTOREL_HANDOFF"); path && *path) {
         start.handoffPath = path;
         Handoff handoff;
-        if (!readHandoff(start.handoffPath, handoff))
-            throw ProgramError{"hand-over", "cannot read " + start.handoffPath};
+        std::string fault;
+        if (!readHandoff(start.handoffPath, handoff, &fault))
+            throw ProgramError{"hand-over", fault};
         start.handed = handoff.screen;
         start.placement = placementFrom(handoff, start.placement);
         // The parent's time of day goes on in the child, in milliseconds.

@@ -1,6 +1,12 @@
 // A child program for the hand-over tests: it tells the trace what it was
 // handed, echoes the keys it reads, and on 'q' leaves a graphics page of
-// attribute 9 behind; 'e' ends it with status 7.
+// attribute 9 behind; 'e' ends it with status 7. For the signal tests, 'r'
+// runs another copy of itself as its child and traces the status it ended
+// with, 'w' traces its process id and then sleeps in real time until a
+// signal comes, and 'k' kills it with SIGKILL when it runs as a child.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -32,6 +38,15 @@ int main() {
             for (int key; (key = host.takeKey()) != kNoKey;) {
                 trace("child key " + std::to_string(key) + " at " + fixed3(host.now()));
                 if (key == 'e') throw ProgramEnd{7};
+                if (key == 'r') {
+                    const int status = host.runChild("vnt_platform_child", screen);
+                    trace("child ran " + std::to_string(status));
+                }
+                if (key == 'w') {
+                    trace("child waiting " + std::to_string(getpid()));
+                    for (;;) pause();
+                }
+                if (key == 'k' && inherited) raise(SIGKILL);  // a parent goes on
                 if (key == 'q') {
                     screen.textMode = false;
                     screen.palette = kDefaultPalette;

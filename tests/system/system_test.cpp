@@ -283,6 +283,35 @@ TEST_F(SystemTest, AChildWhoseWindowWasClosedEndsTheCaller) {
     }
 }
 
+// A child that failed, or that a signal ended, is reported on standard
+// error and ends the caller with its status (128 + the signal).
+TEST_F(SystemTest, AChildThatFailedOrWasKilledIsReportedAndEndsTheCaller) {
+    struct Case {
+        int childStatus;
+        int callerStatus;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, 2, "vntplay ended with status 2\n"},
+        {platform::kEndedBySignal + 9, 137, "vntplay ended by signal 9\n"},
+        {platform::kEndedBySignal + 15, 143, "vntplay ended by signal 15\n"},
+        {platform::kScriptEndedStatus, platform::kScriptEndedStatus, ""},
+    };
+    for (const Case& c : cases) {
+        host.child = [&c](const std::string&, platform::ScreenImage&) { return c.childStatus; };
+        ::testing::internal::CaptureStderr();
+        try {
+            runProgram(d, "vntplay.exe");
+            ADD_FAILURE() << "the caller went on after status " << c.childStatus;
+        } catch (const platform::ProgramEnd& end) {
+            EXPECT_EQ(end.status, c.callerStatus);
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+    }
+    host.child = [](const std::string&, platform::ScreenImage&) { return 0; };
+    EXPECT_NO_THROW(runProgram(d, "vntplay.exe"));
+}
+
 TEST_F(SystemTest, EndProgramEndsWithStatusZeroAndLeavesTheScreen) {
     setScreenMode(d, ScreenMode::Graphics);
     setPixel(d, 1, 1, 5);

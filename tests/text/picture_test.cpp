@@ -2,7 +2,14 @@
 // operations, placement against the viewport and the window.
 #include "display/picture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
@@ -254,6 +261,40 @@ TEST_F(PictureFileTest, MissingShortAndOversizedFilesAreErrorsNamingTheFile) {
     big[5] = 16;
     loadPicture(d, write("fits.bax", big), buf);
     EXPECT_EQ(buf[7], 0x0101);
+}
+
+// A picture path that is a FIFO is refused at once, by path and kind; it is
+// never opened for a read that waits for a writer. Should the read wait all
+// the same, a writer comes after a few seconds, so that a wrong loader ends
+// with another message instead of hanging the test.
+TEST_F(PictureFileTest, AFifoIsReportedByKindWithoutWaitingForAWriter) {
+    const std::string fifo = (dir / "vntm.bax").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 300 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (i < 200) continue;
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                close(fd);
+                return;
+            }
+        }
+    });
+    std::vector<uint16_t> buf(8);
+    const std::string error = errorDetail([&] { loadPicture(d, fifo, buf); });
+    done = true;
+    rescue.join();
+    EXPECT_EQ(error, "loadPicture: picture file " + fifo + " is a FIFO, not a regular file");
+}
+
+TEST_F(PictureFileTest, ADirectoryIsReportedAsOneNotAsAShortFile) {
+    fs::create_directories(dir / "sub.bax");
+    std::vector<uint16_t> buf(8);
+    const std::string error = errorDetail([&] { loadPicture(d, (dir / "sub.bax").string(), buf); });
+    EXPECT_EQ(error, "loadPicture: picture file " + (dir / "sub.bax").string() +
+                         " is a directory, not a regular file");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "display/vectorfont.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -267,7 +269,16 @@ TEST_F(FontFileTest, EmptyOrAbsentFileShowsTheMissingScreenAndEnds) {
         setTextCursor(d, 3, 5);
         host.beeps = 0;
         host.keyAt(host.clock, 'x');
-        EXPECT_THROW(checkFilePresent(d, "NOFONT.VEC"), platform::ProgramEnd);
+        // The program ends with a report after the key, so that its caller
+        // can tell the run failed.
+        try {
+            checkFilePresent(d, "NOFONT.VEC");
+            ADD_FAILURE() << "checkFilePresent returned";
+        } catch (const platform::ProgramError& error) {
+            EXPECT_NE(error.detail.find("NOFONT.VEC"), std::string::npos) << error.detail;
+            EXPECT_NE(error.detail.find(c.empty ? "is empty" : "is missing"), std::string::npos)
+                << error.detail;
+        }
         EXPECT_FALSE(fs::exists(dir / "NOFONT.VEC")) << "no empty file is left behind";
         EXPECT_EQ(host.beeps, 1);
         EXPECT_TRUE(host.keys.empty() && host.arrivals.empty()) << "the key is taken";
@@ -277,6 +288,40 @@ TEST_F(FontFileTest, EmptyOrAbsentFileShowsTheMissingScreenAndEnds) {
         EXPECT_EQ(d.state.textRow, 5);
         EXPECT_EQ(d.state.textColumn, static_cast<int>(std::string(c.line2).size()) + 1);
     }
+}
+
+// Only the working directory's empty font is deleted: one found beside the
+// program (or installed) is shown as missing and left where it is.
+TEST_F(FontFileTest, AnEmptyFontBesideTheProgramIsKept) {
+    const std::string name =
+        "BESIDE-" + std::to_string(getpid()) + ".VEC";  // tests run side by side
+    const fs::path beside = fs::path(platform::programDirectory()) / name;
+    std::ofstream(beside, std::ios::binary).close();
+    host.keyAt(host.clock, 'x');
+    EXPECT_THROW(checkFilePresent(d, name), platform::ProgramError);
+    EXPECT_TRUE(fs::exists(beside)) << "the empty font beside the program was deleted";
+    fs::remove(beside);
+}
+
+// A font that is a FIFO or a directory is no font at all: a report by path
+// and kind, not the missing-file screen.
+TEST_F(FontFileTest, AFifoOrADirectoryIsReportedByKind) {
+    ASSERT_EQ(mkfifo((dir / "FIFO.VEC").c_str(), 0600), 0);
+    fs::create_directories(dir / "DIR.VEC");
+    const std::pair<const char*, const char*> cases[] = {{"FIFO.VEC", "a FIFO"},
+                                                         {"DIR.VEC", "a directory"}};
+    for (const auto& [name, kind] : cases) {
+        try {
+            checkFilePresent(d, name);
+            ADD_FAILURE() << name << " was taken";
+        } catch (const platform::ProgramError& error) {
+            EXPECT_EQ(error.detail, std::string("the font file ") + name + " is " + kind +
+                                        ", not a regular file");
+        } catch (const platform::ProgramEnd&) {
+            ADD_FAILURE() << name << " was shown as missing";
+        }
+    }
+    EXPECT_EQ(host.beeps, 0);
 }
 
 TEST_F(FontFileTest, LinesLoadIntoTheGlyphsAndA258thLineIsAnError) {

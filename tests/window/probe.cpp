@@ -163,6 +163,7 @@ int run() {
 }  // namespace
 
 int main() {
+    handleSignals();  // as programMain does for the programs of the game
     try {
         return run();
     } catch (const ProgramEnd& end) {

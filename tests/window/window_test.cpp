@@ -7,7 +7,14 @@
 // a guard against a hang, never a measure of speed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include <chrono>
 #include <cstdio>
@@ -672,6 +679,78 @@ TEST_P(Closing, ClosingTheWindowEndsTheProgramAndItsParent) {
 
 INSTANTIATE_TEST_SUITE_P(Window, Closing, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InChild" : "Alone"; });
+
+// Another X client destroying the window (as xdotool windowclose does) ends
+// the program as a closed window would, not with an X error.
+TEST_F(WindowHost, AWindowDestroyedByAnotherClientEndsLikeAClosedOne) {
+    Probe probe;
+    start(probe);
+    command("xdotool windowclose " + std::to_string(window_) + " 2>/dev/null");
+    EXPECT_EQ(probe.exitStatus(), 4) << probe.errors();
+    EXPECT_EQ(probe.errors().find("X Error"), std::string::npos) << probe.errors();
+}
+
+// Without a display the report says whether DISPLAY is unset or names the
+// server that does not answer.
+TEST_F(WindowHost, NoDisplayTellsAnUnsetDisplayFromAServerThatDoesNotAnswer) {
+    const struct {
+        const char* display;
+        const char* says;
+    } cases[] = {{"", "DISPLAY is not set"}, {":4321", "the X server at DISPLAY=:4321 does not answer"}};
+    for (const auto& c : cases) {
+        Probe probe(std::map<std::string, std::string>{{"DISPLAY", c.display}});
+        EXPECT_EQ(probe.exitStatus(), 2) << c.display;
+        EXPECT_NE(probe.errors().find(c.says), std::string::npos) << probe.errors();
+    }
+}
+
+// The process ids of the children of `pid`.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t child; in >> child;) children.push_back(child);
+    return children;
+}
+
+bool goneSoon(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+        if (kill(pid, 0) != 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class Signalled : public WindowHost, public ::testing::WithParamInterface<int> {};
+
+// A signal to a parent whose child runs in its own window ends both and
+// leaves no hand-over file: SIGTERM is passed on, and after SIGKILL the
+// child hears that its parent died.
+TEST_P(Signalled, ASignalToTheParentEndsTheChildAndLeavesNoHandOverFile) {
+    const int signal = GetParam();
+    prctl(PR_SET_CHILD_SUBREAPER, 1);  // orphans come to us
+    char tmp[] = "/tmp/vntwin-signal-XXXXXX";
+    ASSERT_NE(mkdtemp(tmp), nullptr);
+    Probe probe(std::map<std::string, std::string>{{"TMPDIR", tmp}});
+    start(probe);
+    send("r");
+    ASSERT_EQ(probe.nextLine(), "key 114");
+    ASSERT_EQ(probe.nextLine(), "child ready");
+    const std::vector<pid_t> children = childrenOf(probe.pid());
+    ASSERT_EQ(children.size(), 1u);
+    kill(probe.pid(), signal);
+    EXPECT_EQ(probe.exitStatus(), 128 + signal) << probe.errors();
+    const bool gone = goneSoon(children[0]);
+    EXPECT_TRUE(gone) << "the child runs on as an orphan";
+    if (!gone) kill(children[0], SIGKILL);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp)) left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::string>{});
+    std::filesystem::remove_all(tmp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Signalled, ::testing::Values(SIGTERM, SIGKILL, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace wintest

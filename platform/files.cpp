@@ -1,0 +1,121 @@
+// Reading the files the programs are given and writing the ones they make,
+// safely: a file is read only when it is a regular file (a FIFO is never
+// waited on), never beyond a limit, and a written file replaces its name in
+// one step, through a temporary file beside it, without following a link.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/services.h"
+
+namespace vnt::platform {
+
+std::string kindOfFile(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFREG:
+            return "a regular file";
+        case S_IFDIR:
+            return "a directory";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFLNK:
+            return "a symbolic link";
+        default:
+            return "not a regular file";
+    }
+}
+
+FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFile) {
+    FileContents out;
+    // Opened without blocking, so that a FIFO with no writer does not hang
+    // the program; a regular file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        out.fault = error == ENOENT || error == ENOTDIR ? FileFault::Missing : FileFault::Unreadable;
+        out.message = path + (out.fault == FileFault::Missing
+                                  ? std::string(" does not exist")
+                                  : std::string(" cannot be opened: ") + std::strerror(error));
+        return out;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        out.fault = FileFault::NotRegular;
+        out.message = path + " is " + kindOfFile(info.st_mode) + ", not a regular file";
+        ::close(fd);
+        return out;
+    }
+    if (wholeFile && static_cast<unsigned long long>(info.st_size) > limit) {
+        out.fault = FileFault::TooLarge;
+        out.message = path + " is " + std::to_string(info.st_size) + " bytes long, more than " +
+                      std::to_string(limit);
+        ::close(fd);
+        return out;
+    }
+    // One byte more than the limit tells a file that grew while we read it.
+    const size_t want = wholeFile ? limit + 1 : limit;
+    char buffer[65536];
+    while (out.bytes.size() < want) {
+        const size_t chunk = std::min(sizeof buffer, want - out.bytes.size());
+        const ssize_t got = ::read(fd, buffer, chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            out.fault = FileFault::Unreadable;
+            out.message = path + " cannot be read: " + std::strerror(errno);
+            ::close(fd);
+            return out;
+        }
+        if (got == 0) break;
+        out.bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (wholeFile && out.bytes.size() > limit) {
+        out.fault = FileFault::TooLarge;
+        out.message = path + " is more than " + std::to_string(limit) + " bytes long";
+        out.bytes.clear();
+    }
+    return out;
+}
+
+std::string writeFileSafely(const std::string& path, const std::string& bytes) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temporary = (slash == std::string::npos ? std::string() : dir) + ".vantorel-XXXXXX";
+    // mkstemp makes a new file of its own (O_EXCL): no link is followed.
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return "cannot create a file in " + dir + ": " + std::strerror(errno);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    int error = 0;
+    while (left > 0) {
+        const ssize_t put = ::write(fd, p, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            error = put < 0 ? errno : ENOSPC;
+            break;
+        }
+        p += put;
+        left -= static_cast<size_t>(put);
+    }
+    if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // rename replaces the name itself: a link of that name is replaced, not
+    // the file it points to.
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return "cannot write " + path + ": " + std::strerror(error);
+    }
+    return "";
+}
+
+}  // namespace vnt::platform

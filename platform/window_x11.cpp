@@ -1,0 +1,71 @@
+// The window host on X11: when another client destroys our window (as
+// "xdotool windowclose" does), the program ends as if the player had closed
+// it. The X library would otherwise stop the program on the first error
+// about the window that is gone. Our error handler notes such errors and
+// lets every other error through to the one it replaced; the library is
+// the one SDL loaded, so nothing is linked for it.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+// The X headers define None, Bool and the like, which the host's own headers
+// use as names: this file declares its two functions itself (they are
+// listed in window_host_parts.h).
+namespace vnt::platform::window {
+void watchForLostWindow(SDL_Window* window);
+bool windowLost(const SDL_Event& event);
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool windowGone = false;
+::Window ourWindow = 0;
+XErrorHandler replaced = nullptr;
+
+int onXError(::Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        windowGone = true;
+        return 0;
+    }
+    return replaced != nullptr ? replaced(display, error) : 0;
+}
+#endif
+
+}  // namespace
+
+void watchForLostWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    ourWindow = info.info.x11.window;
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr) return;
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(library, "XSetErrorHandler"));
+    if (setHandler != nullptr) {
+        const XErrorHandler previous = setHandler(onXError);
+        if (previous != onXError) replaced = previous;
+    }
+    dlclose(library);  // SDL keeps it loaded
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+    (void)window;
+#endif
+}
+
+bool windowLost(const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (event.type == SDL_SYSWMEVENT && event.syswm.msg != nullptr &&
+        event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == ourWindow) windowGone = true;
+    }
+    return windowGone;
+#else
+    (void)event;
+    return false;
+#endif
+}
+
+}  // namespace vnt::platform::window
