@@ -1,0 +1,509 @@
+// The web host: the page on a canvas in the browser, on emscripten's HTML5
+// API. It stands where the window host stands natively (makeWindowHost), so
+// VANTOREL_HOST=headless still picks the headless host in the page.
+//
+// - The canvas holds the 640 x 350 page; the page's style sheet gives it the
+//   4:3 shape, sharp scaling and the letter-box.
+// - Every wait ends on the next input event or on its deadline, whichever
+//   comes first: the input callbacks or one timer settle a promise that the
+//   program sleeps on (Asyncify), so a program at a prompt costs nothing.
+// - A frame is drawn only when the page, the pointer or the text cursor
+//   changed; animation steps are paced on requestAnimationFrame.
+// - The programs of the chain share the page's one keyboard queue and
+//   pointer; a child gets its parent's screen and time of day in memory and
+//   gives its last screen back the same way.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/services.h"
+#include "platform/web_host.h"
+
+// ---------------------------------------------------------------------------
+// The page's side
+
+// Draws 640 x 350 RGBA pixels on the canvas.
+EM_JS(void, vnt_web_draw, (const uint8_t* rgba), {
+    const canvas = Module['canvas'];
+    if (!canvas) return;
+    if (!Module.vntContext) Module.vntContext = canvas.getContext('2d');
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4);
+    Module.vntContext.putImageData(new ImageData(pixels.slice(), 640, 350), 0, 0);
+    if (Module['onFrame']) Module['onFrame']();
+});
+
+// Sleeps until vnt_web_wake is called or `ms` milliseconds have passed
+// (infinity: no timer at all).
+EM_ASYNC_JS(void, vnt_web_sleep, (double ms), {
+    await new Promise(resolve => {
+        let timer = null;
+        Module.vntWake = () => {
+            Module.vntWake = null;
+            if (timer !== null) clearTimeout(timer);
+            resolve();
+        };
+        if (isFinite(ms)) timer = setTimeout(Module.vntWake, Math.max(0, ms));
+    });
+});
+
+EM_JS(void, vnt_web_wake, (), {
+    if (Module.vntWake) Module.vntWake();
+});
+
+// Sleeps until the browser's next frame (or 100 ms, for a hidden page).
+EM_ASYNC_JS(void, vnt_web_next_frame, (), {
+    await new Promise(resolve => {
+        let done = false;
+        const once = () => { if (!done) { done = true; resolve(); } };
+        requestAnimationFrame(once);
+        setTimeout(once, 100);
+    });
+});
+
+// A short square tone through Web Audio, once the page has had a gesture
+// (the page makes Module.vntAudio on the first key or click).
+EM_JS(void, vnt_web_beep, (), {
+    const audio = Module.vntAudio;
+    if (!audio || audio.state !== 'running') return;
+    const tone = audio.createOscillator();
+    const gain = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 800;
+    gain.gain.value = 0.08;
+    tone.connect(gain).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.15);
+});
+
+EM_JS(double, vnt_web_local_time_of_day, (), {
+    const d = new Date();
+    return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+
+namespace vnt::platform {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kBlinkSeconds = 16.0 / 60.0;
+constexpr double kLongPressSeconds = 0.5;
+constexpr int kCellWidth = 8, kCellHeight = 14;
+
+// ---------------------------------------------------------------------------
+// Keys: the game's codes of a browser key event (its `key` respects the
+// keyboard layout). kNoKey for keys the game does not see.
+
+struct NamedKey {
+    std::string_view name;
+    int code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", 13},
+    {"Escape", 27},
+    {"Backspace", 8},
+    {"Tab", 9},
+    {"ArrowUp", kExtended + 72},
+    {"ArrowDown", kExtended + 80},
+    {"ArrowLeft", kExtended + 75},
+    {"ArrowRight", kExtended + 77},
+    {"PageUp", kExtended + 73},
+    {"PageDown", kExtended + 81},
+    {"Home", kExtended + 71},
+    {"End", kExtended + 79},
+    {"Insert", kExtended + 82},
+    {"Delete", kExtended + 83},
+    {"F1", kExtended + 59},
+    {"F2", kExtended + 60},
+    {"F3", kExtended + 61},
+    {"F4", kExtended + 62},
+    {"F5", kExtended + 63},
+    {"F6", kExtended + 64},
+    {"F7", kExtended + 65},
+    {"F8", kExtended + 66},
+    {"F9", kExtended + 67},
+    {"F10", kExtended + 68},
+    {"F12", kExtended + 134},
+};
+
+int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
+    const std::string_view key(e.key);
+    // Alt+Enter and F11 switch full screen (the page does it); the game
+    // never sees them, nor the system's own shortcuts.
+    if (e.metaKey || key == "F11" || (e.altKey && key == "Enter")) return kNoKey;
+    for (const NamedKey& named : kNamedKeys)
+        if (key == named.name) return named.code;
+    if (key.size() != 1) return kNoKey;  // a key without a character, or one the adapter lacks
+    const auto c = static_cast<unsigned char>(key[0]);
+    if (e.ctrlKey) {
+        if (std::isalpha(c)) return std::tolower(c) - 'a' + 1;  // Ctrl+C is 3
+        return kNoKey;
+    }
+    return c >= 32 && c < 127 ? c : kNoKey;
+}
+
+// ---------------------------------------------------------------------------
+// The page's input, shared by every program of the chain.
+
+struct PageInput {
+    std::deque<int> keys;
+    int x = kPageWidth / 2, y = kPageHeight / 2;  // the pointer, in page pixels
+    int held = 0;      // buttons down now
+    int latched = 0;   // buttons pressed since the last reading
+    bool news = false; // an event no wait has noticed yet
+    double touchStart = 0;
+    bool listening = false;
+};
+
+PageInput input;
+
+void arrived() {
+    input.news = true;
+    vnt_web_wake();
+}
+
+// A position on the canvas in CSS pixels as a page pixel.
+void pointAt(long targetX, long targetY) {
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 ||
+        h <= 0)
+        return;
+    input.x = std::clamp(static_cast<int>(std::floor(targetX * kPageWidth / w)), 0, kPageWidth - 1);
+    input.y = std::clamp(static_cast<int>(std::floor(targetY * kPageHeight / h)), 0, kPageHeight - 1);
+}
+
+int buttonBit(unsigned short button) { return button == 0 ? 1 : button == 2 ? 2 : button == 1 ? 4 : 0; }
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    const int code = codeOfKeyEvent(*e);
+    if (code == kNoKey) return EM_FALSE;
+    input.keys.push_back(code);
+    arrived();
+    return EM_TRUE;
+}
+
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
+    pointAt(e->targetX, e->targetY);
+    arrived();
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void*) {
+    pointAt(e->targetX, e->targetY);
+    const int bit = buttonBit(e->button);
+    input.held |= bit;
+    input.latched |= bit;
+    arrived();
+    return EM_TRUE;
+}
+
+EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* e, void*) {
+    input.held &= ~buttonBit(e->button);
+    arrived();
+    return EM_FALSE;
+}
+
+// A tap is a left click, a long press a right click: the press is latched
+// until the program reads the buttons.
+EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* e, void*) {
+    if (e->numTouches < 1) return EM_FALSE;
+    pointAt(e->touches[0].targetX, e->touches[0].targetY);
+    input.touchStart = emscripten_get_now() / 1000.0;
+    arrived();
+    return EM_TRUE;
+}
+
+EM_BOOL onTouchEnd(int, const EmscriptenTouchEvent*, void*) {
+    const bool longPress = emscripten_get_now() / 1000.0 - input.touchStart >= kLongPressSeconds;
+    input.latched |= longPress ? 2 : 1;
+    arrived();
+    return EM_TRUE;
+}
+
+void listenOnce() {
+    if (input.listening) return;
+    input.listening = true;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouseMove);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouseDown);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouseUp);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouchStart);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouchEnd);
+}
+
+// ---------------------------------------------------------------------------
+// The mouse driver's model of the pointer: counted show and hide, limits,
+// motion counters. Kept apart so that it can move above the host.
+
+struct PointerModel {
+    int counter = -1;  // visible at 0
+    int xmin = 0, ymin = 0, xmax = kPageWidth - 1, ymax = kPageHeight - 1;
+    int offsetX = 0, offsetY = 0;  // a warp moves the game's pointer away from the browser's
+    int lastX = kPageWidth / 2, lastY = kPageHeight / 2;
+    int motionX = 0, motionY = 0;
+
+    int x() const { return std::clamp(input.x + offsetX, xmin, xmax); }
+    int y() const { return std::clamp(input.y + offsetY, ymin, ymax); }
+
+    MouseState read() {
+        MouseState m;
+        m.x = x();
+        m.y = y();
+        m.buttons = input.held | input.latched;
+        m.motionX = input.x - lastX;
+        m.motionY = input.y - lastY;
+        lastX = input.x;
+        lastY = input.y;
+        input.latched = 0;
+        return m;
+    }
+    void warp(int toX, int toY) {
+        offsetX = std::clamp(toX, xmin, xmax) - input.x;
+        offsetY = std::clamp(toY, ymin, ymax) - input.y;
+    }
+    void limit(int x0, int y0, int x1, int y1) {
+        xmin = std::clamp(std::min(x0, x1), 0, kPageWidth - 1);
+        xmax = std::clamp(std::max(x0, x1), 0, kPageWidth - 1);
+        ymin = std::clamp(std::min(y0, y1), 0, kPageHeight - 1);
+        ymax = std::clamp(std::max(y0, y1), 0, kPageHeight - 1);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The hand-over between a program and its child, in memory.
+
+struct HandOver {
+    ScreenImage screen;
+    double timeOfDay = 0;
+};
+std::optional<HandOver> toChild;
+std::optional<ScreenImage> toParent;
+
+// The game's pointer: a classic arrow, hot spot at the top-left corner.
+constexpr const char* kArrow[] = {
+    "B          ", "BB         ", "BWB        ", "BWWB       ", "BWWWB      ", "BWWWWB     ",
+    "BWWWWWB    ", "BWWWWWWB   ", "BWWWWWWWB  ", "BWWWWWWWWB ", "BWWWWWBBBBB", "BWWBWWB    ",
+    "BWB BWWB   ", "BB  BWWB   ", "B    BWWB  ", "     BWWB  ", "      BB   ",
+};
+
+// What is drawn over the page: the pointer and the blinking text cursor.
+struct Overlay {
+    bool pointer = false;
+    int x = 0, y = 0;
+    bool cursor = false;
+    int row = 0, column = 0;
+    bool operator==(const Overlay&) const = default;
+};
+
+bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
+    return a.textMode == b.textMode && a.cursorRow == b.cursorRow &&
+           a.cursorColumn == b.cursorColumn && a.cursorVisible == b.cursorVisible &&
+           a.palette == b.palette && a.text == b.text && a.page == b.page;
+}
+
+class WebHost final : public Host {
+public:
+    WebHost();
+    ~WebHost() override;
+
+    void attachScreen(const ScreenImage* screen) override { screen_ = screen; }
+    bool inheritedScreen(ScreenImage& screen) override;
+
+    bool keyAvailable() override { return !input.keys.empty(); }
+    int peekKey() override { return input.keys.empty() ? kNoKey : input.keys.front(); }
+    int takeKey() override;
+
+    bool mousePresent() override { return mousePresent_; }
+    MouseState readMouse() override;
+    void setMousePosition(int x, int y) override { pointer_.warp(x, y); }
+    void setMouseLimits(int xmin, int ymin, int xmax, int ymax) override {
+        pointer_.limit(xmin, ymin, xmax, ymax);
+    }
+    void showPointer() override { pointer_.counter = std::min(pointer_.counter + 1, 0); }
+    void hidePointer() override { --pointer_.counter; }
+    bool pointerVisible() override { return mousePresent_ && pointer_.counter == 0; }
+
+    double now() override { return emscripten_get_now() / 1000.0 - started_; }
+    double startTimeOfDay() override { return startTimeOfDay_; }
+    void wait(double deadline, WaitKind kind) override;
+    void frameStep() override;
+    void beep() override { vnt_web_beep(); }
+    int runChild(const std::string& program, ScreenImage& screen) override;
+
+private:
+    const ScreenImage& screenToShow() const { return screen_ != nullptr ? *screen_ : shown_; }
+    Overlay overlayNow();
+    void present();
+    double nextBlink() const;
+
+    bool mousePresent_ = true;
+    double started_ = 0;
+    double startTimeOfDay_ = 0;
+    PointerModel pointer_;
+    const ScreenImage* screen_ = nullptr;
+    ScreenImage shown_;  // the screen as last drawn
+    Overlay shownOverlay_;
+    bool drawnOnce_ = false;
+    std::optional<ScreenImage> inherited_;
+    std::vector<uint32_t> rgb_;
+    std::vector<uint8_t> rgba_;
+};
+
+WebHost::WebHost() {
+    started_ = emscripten_get_now() / 1000.0;
+    const char* mouse = std::getenv("VANTOREL_MOUSE");
+    mousePresent_ = mouse == nullptr || std::string_view(mouse) != "0";
+    const char* clock = std::getenv("VANTOREL_CLOCK");
+    startTimeOfDay_ = clock != nullptr && *clock != '\0' ? parseTimeOfDay(clock)
+                                                         : vnt_web_local_time_of_day();
+    if (toChild) {
+        inherited_ = toChild->screen;
+        shown_ = toChild->screen;
+        startTimeOfDay_ = toChild->timeOfDay;
+        drawnOnce_ = true;  // the parent's screen is on the canvas already
+        toChild.reset();
+    }
+    pointer_.lastX = input.x;
+    pointer_.lastY = input.y;
+    listenOnce();
+}
+
+WebHost::~WebHost() { toParent = shown_; }
+
+bool WebHost::inheritedScreen(ScreenImage& screen) {
+    if (inherited_) screen = *inherited_;
+    return inherited_.has_value();
+}
+
+int WebHost::takeKey() {
+    if (input.keys.empty()) return kNoKey;
+    const int key = input.keys.front();
+    input.keys.pop_front();
+    return key;
+}
+
+MouseState WebHost::readMouse() {
+    if (!mousePresent_) return MouseState{0, 0, 0, 0, 0};
+    input.news = false;
+    return pointer_.read();
+}
+
+Overlay WebHost::overlayNow() {
+    Overlay o;
+    if (pointerVisible()) {
+        o.pointer = true;
+        o.x = pointer_.x();
+        o.y = pointer_.y();
+    }
+    const ScreenImage& s = screenToShow();
+    if (s.textMode && s.cursorVisible && s.cursorRow >= 1 && s.cursorRow <= kTextRows &&
+        s.cursorColumn >= 1 && s.cursorColumn <= kTextColumns &&
+        std::fmod(now(), 2 * kBlinkSeconds) < kBlinkSeconds) {
+        o.cursor = true;
+        o.row = s.cursorRow;
+        o.column = s.cursorColumn;
+    }
+    return o;
+}
+
+// When the text cursor next blinks; infinity when there is none.
+double WebHost::nextBlink() const {
+    const ScreenImage& s = screenToShow();
+    if (!s.textMode || !s.cursorVisible) return INFINITY;
+    const double t = emscripten_get_now() / 1000.0 - started_;
+    return (std::floor(t / kBlinkSeconds) + 1) * kBlinkSeconds;
+}
+
+void WebHost::present() {
+    const ScreenImage& s = screenToShow();
+    const Overlay o = overlayNow();
+    if (drawnOnce_ && o == shownOverlay_ && sameScreen(s, shown_)) return;
+    if (&s != &shown_) shown_ = s;
+    shownOverlay_ = o;
+    drawnOnce_ = true;
+
+    renderScreen(shown_, rgb_);
+    if (o.cursor) {
+        const int cell = (o.row - 1) * kTextColumns + (o.column - 1);
+        const uint32_t colour = rgbOfDisplayColour(shown_.palette[(shown_.text[cell] >> 8) & 15] & 63);
+        for (int y = 11; y < 13; ++y)
+            for (int x = 0; x < kCellWidth; ++x)
+                rgb_[static_cast<size_t>((o.row - 1) * kCellHeight + y) * kPageWidth +
+                     static_cast<size_t>((o.column - 1) * kCellWidth + x)] = colour;
+    }
+    if (o.pointer) {
+        for (int dy = 0; dy < static_cast<int>(std::size(kArrow)); ++dy)
+            for (int dx = 0; kArrow[dy][dx] != '\0'; ++dx) {
+                const int x = o.x + dx, y = o.y + dy;
+                if (x >= kPageWidth || y >= kPageHeight || kArrow[dy][dx] == ' ') continue;
+                rgb_[static_cast<size_t>(y) * kPageWidth + static_cast<size_t>(x)] =
+                    kArrow[dy][dx] == 'W' ? 0xFFFFFFu : 0x000000u;
+            }
+    }
+    rgba_.resize(static_cast<size_t>(kPagePixels) * 4);
+    for (size_t i = 0; i < rgb_.size(); ++i) {
+        rgba_[i * 4] = static_cast<uint8_t>(rgb_[i] >> 16);
+        rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb_[i] >> 8);
+        rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb_[i]);
+        rgba_[i * 4 + 3] = 255;
+    }
+    vnt_web_draw(rgba_.data());
+}
+
+void WebHost::wait(double deadline, WaitKind /*kind*/) {
+    for (;;) {
+        present();
+        if (!input.keys.empty() || input.news) {
+            input.news = false;
+            return;
+        }
+        const double t = now();
+        if (t >= deadline) return;
+        const double wake = std::min(deadline, nextBlink());
+        vnt_web_sleep(std::isinf(wake) ? INFINITY : (wake - t) * 1000.0);
+        if (input.news || !input.keys.empty() || now() >= deadline) {
+            present();
+            input.news = false;
+            return;
+        }
+    }
+}
+
+void WebHost::frameStep() {
+    present();
+    vnt_web_next_frame();
+}
+
+int WebHost::runChild(const std::string& program, ScreenImage& screen) {
+    const web::ProgramEntry entry = web::programEntry(program);
+    if (entry == nullptr) return -1;
+    present();
+    toChild = HandOver{screen, std::fmod(startTimeOfDay_ + now(), 86400.0)};
+    toParent.reset();
+    const int status = entry();
+    toChild.reset();
+    if (toParent) {
+        screen = *toParent;
+        shown_ = screen;
+        toParent.reset();
+    }
+    drawnOnce_ = false;  // the child's pointer may still be on the canvas
+    return status;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowHost(const std::string& /*programName*/) {
+    return std::make_unique<WebHost>();
+}
+
+}  // namespace vnt::platform
