@@ -30,6 +30,7 @@
       open() {},
       close() {},
       read() { return 0; },
+      llseek() { return 0; },  // trace() opens it for appending
       write(stream, buffer, offset, length) {
         for (let i = 0; i < length; ++i) {
           const c = buffer[offset + i];

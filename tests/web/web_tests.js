@@ -1,0 +1,239 @@
+// The web build's tests in headless Chromium:
+//   same script, same pixels: three headless scripts run natively and in the
+//     page give identical trace lines, exit status, shot names and pixels;
+//   real input: DevTools mouse and key events on the canvas place a bet and
+//     spin, and the trace shows the bet, the outcome and the balance;
+//   the page: served from 127.0.0.1 it loads without console errors, and the
+//     canvas shows exactly the table the native host draws.
+//
+// node web_tests.js --site build-web/site --native build [--only NAME]
+'use strict';
+
+const path = require('path');
+const { serve, withBrowser, openPage, runNative, readPng } = require('./browser');
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+const site = path.resolve(option('--site', 'build-web/site'));
+const nativeBuild = path.resolve(option('--native', 'build'));
+const only = option('--only', '');
+const scripts = path.join(__dirname, 'scripts');
+const kClock = '12:00:00.00';
+
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// The first difference of two lists of lines, or null.
+function firstDifference(a, b) {
+  for (let i = 0; i < Math.max(a.length, b.length); ++i)
+    if (a[i] !== b[i]) return `line ${i + 1}: native "${a[i]}", page "${b[i]}"`;
+  return null;
+}
+
+function comparePixels(name, native, page) {
+  assert(native.width === 640 && native.height === 350, `${name}: the native shot is not 640 x 350`);
+  assert(page.width === 640 && page.height === 350, `${name}: the page's shot is ${page.width} x ${page.height}`);
+  let differing = 0, first = null;
+  for (let i = 0; i < 640 * 350; ++i) {
+    if (native.rgb[i * 3] !== page.rgb[i * 3] || native.rgb[i * 3 + 1] !== page.rgb[i * 3 + 1] ||
+        native.rgb[i * 3 + 2] !== page.rgb[i * 3 + 2]) {
+      if (first === null) first = `(${i % 640}, ${Math.floor(i / 640)})`;
+      ++differing;
+    }
+  }
+  assert(differing === 0, `${name}: ${differing} pixels differ, the first at ${first}`);
+}
+
+// Runs a headless script in the page; resolves to status, trace, shots.
+async function runInPage(page, origin, program, script, mouse) {
+  page.console.length = 0;
+  const query = `program=${program}&host=headless&script=/scripts/${script}&clock=${kClock}&mouse=${mouse ? 1 : 0}`;
+  await page.navigate(`${origin}/index.html?${query}`);
+  await page.waitFor('window.vantorel && window.vantorel.status !== undefined', 60000, `the end of ${script}`);
+  const status = await page.evaluate('window.vantorel.status');
+  const shots = await page.evaluate('window.vantorel.shots');
+  const pictures = {};
+  for (const [name, text] of Object.entries(shots)) pictures[name] = Buffer.from(text, 'base64');
+  return { status, trace: page.traceLines(), shots: pictures, errors: page.errors() };
+}
+
+const kSameScripts = [
+  { script: 'keyboard.txt', program: 'vntplay', mouse: false, expect: ['bet 12 5', 'outcome'] },
+  { script: 'pointer.txt', program: 'vntplay', mouse: true, expect: ['bet 1 10', 'outcome'] },
+  { script: 'chain.txt', program: 'vntstart', mouse: true,
+    expect: ['run vntplay.exe', 'start vnttour', 'end vnttour 0', 'outcome', 'end vntstart 0'] },
+];
+
+async function sameScriptSamePixels(page, origin) {
+  for (const c of kSameScripts) {
+    const native = runNative(nativeBuild, c.program, path.join(scripts, c.script), { clock: kClock, mouse: c.mouse });
+    assert(native.status === 0, `${c.script}: the native run ended with ${native.status}: ${native.stderr}`);
+    for (const line of c.expect)
+      assert(native.trace.some(l => l.startsWith(line)), `${c.script}: the native trace lacks "${line}"`);
+    const web = await runInPage(page, origin, c.program, c.script, c.mouse);
+    assert(web.status === native.status, `${c.script}: status ${web.status} in the page, ${native.status} natively`);
+    const difference = firstDifference(native.trace, web.trace);
+    assert(difference === null, `${c.script}: the traces differ at ${difference}`);
+    const nativeNames = Object.keys(native.shots).sort(), webNames = Object.keys(web.shots).sort();
+    assert(nativeNames.join() === webNames.join(),
+           `${c.script}: shots natively ${nativeNames.join(' ')}, in the page ${webNames.join(' ')}`);
+    for (const name of nativeNames)
+      comparePixels(`${c.script} shot ${name}`, readPng(native.shots[name]), readPng(web.shots[name]));
+    assert(web.errors.length === 0, `${c.script}: console errors: ${web.errors.map(e => e.text).join('; ')}`);
+    console.log(`  ${c.script}: ${native.trace.length} trace lines and ${nativeNames.length} shots alike`);
+  }
+}
+
+// The canvas's pixels as 640 x 350 RGB.
+async function canvasPixels(page) {
+  const text = await page.evaluate(`(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, 640, 350).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return btoa(s);
+  })()`);
+  return { width: 640, height: 350, rgb: Buffer.from(text, 'base64') };
+}
+
+// Frames drawn so far and the time since the last one, from the page's hook.
+const kFrameHook = `window.vntFrames = 0; window.vntLastFrame = 0;
+  window.vantorelFrameHook = () => { window.vntFrames++; window.vntLastFrame = performance.now(); };`;
+
+// Waits until the canvas has not changed for `quiet` ms (at most `ms`).
+async function settle(page, quiet = 300, ms = 3000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await page.evaluate(`performance.now() - window.vntLastFrame > ${quiet}`)) return;
+    await new Promise(r => setTimeout(r, 30));
+  }
+}
+
+async function pageRect(page) {
+  return page.evaluate(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height }; })()`);
+}
+
+// A left click on page pixel (x, y) through the DevTools mouse events.
+async function clickAt(page, x, y) {
+  const r = await pageRect(page);
+  const cx = r.x + (x + 0.5) * r.w / 640, cy = r.y + (y + 0.5) * r.h / 350;
+  const { Input } = page.client;
+  await Input.dispatchMouseEvent({ type: 'mouseMoved', x: cx, y: cy });
+  await Input.dispatchMouseEvent({ type: 'mousePressed', x: cx, y: cy, button: 'left', buttons: 1, clickCount: 1 });
+  await Input.dispatchMouseEvent({ type: 'mouseReleased', x: cx, y: cy, button: 'left', buttons: 0, clickCount: 1 });
+}
+
+// One key press through the DevTools key events (a character or Enter).
+async function press(page, key) {
+  const { Input } = page.client;
+  const named = { Enter: { code: 'Enter', keyCode: 13, text: '\r' } };
+  const k = named[key] || { code: /[0-9]/.test(key) ? `Digit${key}` : `Key${key.toUpperCase()}`,
+                            keyCode: key.toUpperCase().charCodeAt(0), text: key };
+  await Input.dispatchKeyEvent({ type: 'keyDown', key, code: k.code, windowsVirtualKeyCode: k.keyCode,
+                                 nativeVirtualKeyCode: k.keyCode, text: k.text, unmodifiedText: k.text });
+  await Input.dispatchKeyEvent({ type: 'keyUp', key, code: k.code, windowsVirtualKeyCode: k.keyCode,
+                                 nativeVirtualKeyCode: k.keyCode });
+}
+
+async function waitForTrace(page, prefix, after, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const lines = page.traceLines();
+    for (let i = after; i < lines.length; ++i) if (lines[i].startsWith(prefix)) return i;
+    if (Date.now() > end) throw new Error(`no trace line "${prefix}..." within ${ms} ms; the trace: ${lines.join(' | ')}`);
+    await new Promise(r => setTimeout(r, 20));
+  }
+}
+
+async function realInput(page, origin) {
+  page.console.length = 0;
+  await page.navigate(`${origin}/index.html?program=vntplay&clock=${kClock}`);
+  const start = await waitForTrace(page, 'balance 100', 0);
+  await settle(page);
+  await clickAt(page, 150, 44);   // the spot of bet 1
+  await settle(page);
+  await press(page, 'Y');         // a stake other than 1
+  await settle(page);
+  for (const key of ['1', '0', 'Enter']) await press(page, key);
+  const bet = await waitForTrace(page, 'bet 1 10', start);
+  await settle(page);
+  await clickAt(page, 582, 150);  // the spin box
+  const outcomeAt = await waitForTrace(page, 'outcome ', bet, 30000);
+  const balanceAt = await waitForTrace(page, 'balance ', outcomeAt);
+  const lines = page.traceLines();
+  const outcome = Number(lines[outcomeAt].split(' ')[1]);
+  const balance = Number(lines[balanceAt].split(' ')[1]);
+  assert(outcome >= 0 && outcome <= 41, `outcome ${outcome} is outside 0..41`);
+  if (outcome === 1) assert(balance > 90, `bet 1 won but the balance is ${balance}`);
+  else assert(balance === 90, `bet 1 lost (outcome ${outcome}) but the balance is ${balance}, not 90`);
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  console.log(`  bet 1 10, outcome ${outcome}, balance ${balance}`);
+}
+
+async function pageLoads(page, origin) {
+  // The launcher's page as a player opens it.
+  page.console.length = 0;
+  await page.navigate(`${origin}/`);
+  await page.waitFor('window.vntFrames > 0', 5000, 'the first frame on the canvas');
+  await new Promise(r => setTimeout(r, 1500));
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  // The game's page without a mouse: the canvas shows the native table.
+  const native = runNative(nativeBuild, 'vntplay', path.join(scripts, 'keyboard.txt'), { clock: kClock, mouse: false });
+  const table = readPng(native.shots.table);
+  page.console.length = 0;
+  const t0 = Date.now();
+  await page.navigate(`${origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
+  await waitForTrace(page, 'balance 100', 0, 5000);
+  await settle(page, 300, 5000);
+  comparePixels('the canvas at the table', table, await canvasPixels(page));
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  console.log(`  no console errors; the table on the canvas after ${Date.now() - t0} ms`);
+}
+
+const kTests = [
+  ['same script, same pixels', sameScriptSamePixels],
+  ['real input', realInput],
+  ['the page loads', pageLoads],
+];
+
+async function main() {
+  const extra = {};
+  for (const c of kSameScripts) extra[`/scripts/${c.script}`] = path.join(scripts, c.script);
+  const server = await serve(site, extra);
+  let failed = 0;
+  try {
+    await withBrowser(async browser => {
+      const page = await openPage(browser);
+      try {
+        await page.client.Page.addScriptToEvaluateOnNewDocument({ source: kFrameHook });
+        for (const [name, test] of kTests) {
+          if (only && !name.includes(only)) continue;
+          try {
+            await test(page, server.origin);
+            console.log(`PASS ${name}`);
+          } catch (error) {
+            ++failed;
+            console.log(`FAIL ${name}: ${error.message}`);
+          }
+        }
+      } finally {
+        await page.close();
+      }
+    });
+  } finally {
+    await server.close();
+  }
+  if (failed) {
+    console.log(`${failed} web test(s) failed`);
+    process.exit(1);
+  }
+}
+
+main().catch(error => {
+  console.error(`web tests: ${error.stack || error.message}`);
+  process.exit(1);
+});
