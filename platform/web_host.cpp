@@ -160,6 +160,7 @@ struct PageInput {
     int held = 0;      // buttons down now
     int latched = 0;   // buttons pressed since the last reading
     bool news = false; // an event no wait has noticed yet
+    unsigned moves = 0;  // pointer positions the browser has reported
     double touchStart = 0;
     bool listening = false;
 };
@@ -179,6 +180,7 @@ void pointAt(long targetX, long targetY) {
         return;
     input.x = std::clamp(static_cast<int>(std::floor(targetX * kPageWidth / w)), 0, kPageWidth - 1);
     input.y = std::clamp(static_cast<int>(std::floor(targetY * kPageHeight / h)), 0, kPageHeight - 1);
+    ++input.moves;
 }
 
 int buttonBit(unsigned short button) { return button == 0 ? 1 : button == 2 ? 2 : button == 1 ? 4 : 0; }
@@ -247,28 +249,37 @@ void listenOnce() {
 struct PointerModel {
     int counter = -1;  // visible at 0
     int xmin = 0, ymin = 0, xmax = kPageWidth - 1, ymax = kPageHeight - 1;
-    int offsetX = 0, offsetY = 0;  // a warp moves the game's pointer away from the browser's
+    // A warp puts the game's pointer where the program says until the
+    // browser's pointer next moves.
+    bool warped = false;
+    int warpX = 0, warpY = 0;
+    unsigned warpedAtMove = 0;
     int lastX = kPageWidth / 2, lastY = kPageHeight / 2;
-    int motionX = 0, motionY = 0;
 
-    int x() const { return std::clamp(input.x + offsetX, xmin, xmax); }
-    int y() const { return std::clamp(input.y + offsetY, ymin, ymax); }
+    int rawX() const { return warped && warpedAtMove == input.moves ? warpX : input.x; }
+    int rawY() const { return warped && warpedAtMove == input.moves ? warpY : input.y; }
+    int x() const { return std::clamp(rawX(), xmin, xmax); }
+    int y() const { return std::clamp(rawY(), ymin, ymax); }
 
     MouseState read() {
         MouseState m;
         m.x = x();
         m.y = y();
         m.buttons = input.held | input.latched;
-        m.motionX = input.x - lastX;
-        m.motionY = input.y - lastY;
-        lastX = input.x;
-        lastY = input.y;
+        m.motionX = rawX() - lastX;
+        m.motionY = rawY() - lastY;
+        lastX = rawX();
+        lastY = rawY();
         input.latched = 0;
         return m;
     }
     void warp(int toX, int toY) {
-        offsetX = std::clamp(toX, xmin, xmax) - input.x;
-        offsetY = std::clamp(toY, ymin, ymax) - input.y;
+        warped = true;
+        warpX = std::clamp(toX, xmin, xmax);
+        warpY = std::clamp(toY, ymin, ymax);
+        warpedAtMove = input.moves;
+        lastX = warpX;
+        lastY = warpY;
     }
     void limit(int x0, int y0, int x1, int y1) {
         xmin = std::clamp(std::min(x0, x1), 0, kPageWidth - 1);

@@ -163,6 +163,8 @@ async function realInput(page, origin) {
   await settle(page);
   await clickAt(page, 582, 150);  // the spin box
   const outcomeAt = await waitForTrace(page, 'outcome ', bet, 30000);
+  await settle(page);
+  await press(page, 'Y');         // another game: the panel shows the balance
   const balanceAt = await waitForTrace(page, 'balance ', outcomeAt);
   const lines = page.traceLines();
   const outcome = Number(lines[outcomeAt].split(' ')[1]);
