@@ -16,6 +16,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,49 @@ constexpr NamedKey kNamedKeys[] = {
     {"F12", kExtended + 134},
 };
 
+// Characters 128..255 of code page 437 (the window host's table), so that
+// typed letters such as é reach the game with the code the adapter shows
+// them with.
+constexpr char16_t kUpperHalf[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The one character of a key's UTF-8 name; 0 when the name is more than
+// one character (a key without a character, such as "Shift" or "Dead").
+uint32_t singleCharacter(std::string_view key) {
+    if (key.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(key[0]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || key.size() != length) return 0;
+    uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(key[i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        c = c << 6 | (b & 0x3F);
+    }
+    return c;
+}
+
+int codeOfCharacter(uint32_t c) {
+    if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
+    if (c == 0x00B6) return 20;  // pilcrow
+    if (c == 0x00A7) return 21;  // section sign
+    for (int i = 0; i < 128; ++i)
+        if (kUpperHalf[i] == c) return 128 + i;
+    return kNoKey;
+}
+
 int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
     const std::string_view key(e.key);
     // Alt+Enter and F11 switch full screen (the page does it); the game
@@ -142,13 +186,13 @@ int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
     if (e.metaKey || key == "F11" || (e.altKey && key == "Enter")) return kNoKey;
     for (const NamedKey& named : kNamedKeys)
         if (key == named.name) return named.code;
-    if (key.size() != 1) return kNoKey;  // a key without a character, or one the adapter lacks
-    const auto c = static_cast<unsigned char>(key[0]);
+    const uint32_t c = singleCharacter(key);
+    if (c == 0) return kNoKey;
     if (e.ctrlKey) {
-        if (std::isalpha(c)) return std::tolower(c) - 'a' + 1;  // Ctrl+C is 3
+        if (c < 0x80 && std::isalpha(static_cast<int>(c))) return std::tolower(static_cast<int>(c)) - 'a' + 1;  // Ctrl+C is 3
         return kNoKey;
     }
-    return c >= 32 && c < 127 ? c : kNoKey;
+    return codeOfCharacter(c);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,11 +24,17 @@ const kTypes = {
 };
 
 // Serves `root` at http://127.0.0.1:PORT/ and the files of `extra` (URL
-// path -> file) beside it.
+// path -> file name, or the bytes themselves) beside it.
 function serve(root, extra = {}) {
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     let file = extra[urlPath];
+    if (Buffer.isBuffer(file)) {
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(urlPath)] || 'application/octet-stream',
+                                'Cache-Control': 'no-store' });
+      response.end(file);
+      return;
+    }
     if (!file) {
       const relative = path.normalize(urlPath === '/' ? '/index.html' : urlPath);
       file = path.join(root, relative);
@@ -178,15 +184,15 @@ async function openPage(browser) {
 
 // Runs a program natively on the headless host; resolves to its status,
 // its trace lines, its standard error and the shots (name -> PNG bytes).
-function runNative(nativeBuild, program, scriptFile, { clock, mouse }) {
+function runNative(nativeBuild, program, scriptFile, { clock, mouse, cwd }) {
   const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'vantorel-native-'));
   const traceFile = path.join(shots, 'trace.txt');
-  const env = { ...process.env, VANTOREL_HOST: 'headless', VANTOREL_SCRIPT: scriptFile,
+  const env = { ...process.env, VANTOREL_HOST: 'headless', VANTOREL_SCRIPT: scriptFile || '',
                 VANTOREL_SHOTS: shots, VANTOREL_TRACE: traceFile, VANTOREL_CLOCK: clock,
                 VANTOREL_MOUSE: mouse ? '1' : '0' };
   delete env.VANTOREL_HANDOFF;
   const result = childProcess.spawnSync(path.join(nativeBuild, program), [],
-                                        { cwd: nativeBuild, env, encoding: 'utf8', timeout: 60000 });
+                                        { cwd: cwd || nativeBuild, env, encoding: 'utf8', timeout: 60000 });
   const trace = fs.existsSync(traceFile) ? fs.readFileSync(traceFile, 'utf8').split('\n').filter(l => l) : [];
   const pictures = {};
   for (const name of fs.readdirSync(shots))

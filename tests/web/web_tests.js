@@ -9,6 +9,8 @@
 // node web_tests.js --site build-web/site --native build [--only NAME]
 'use strict';
 
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { serve, withBrowser, openPage, runNative, readPng } = require('./browser');
 
@@ -57,7 +59,8 @@ async function runInPage(page, origin, program, script, mouse) {
   const shots = await page.evaluate('window.vantorel.shots');
   const pictures = {};
   for (const [name, text] of Object.entries(shots)) pictures[name] = Buffer.from(text, 'base64');
-  return { status, trace: page.traceLines(), shots: pictures, errors: page.errors() };
+  const shown = await page.evaluate("document.getElementById('messages').textContent");
+  return { status, trace: page.traceLines(), shots: pictures, errors: page.errors(), shown };
 }
 
 const kSameScripts = [
@@ -65,12 +68,17 @@ const kSameScripts = [
   { script: 'pointer.txt', program: 'vntplay', mouse: true, expect: ['bet 1 10', 'outcome'] },
   { script: 'chain.txt', program: 'vntstart', mouse: true,
     expect: ['run vntplay.exe', 'start vnttour', 'end vnttour 0', 'outcome', 'end vntstart 0'] },
+  // The script runs out at a prompt: status 3, the shot "last", the report.
+  { script: 'unfinished.txt', program: 'vntplay', mouse: false, status: 3, expect: ['end vntplay 3'] },
+  // A bad script line: status 2 and the report naming the file and the line.
+  { script: 'badline.txt', program: 'vntplay', mouse: false, status: 2, expect: ['end vntplay 2'] },
 ];
 
 async function sameScriptSamePixels(page, origin) {
   for (const c of kSameScripts) {
     const native = runNative(nativeBuild, c.program, path.join(scripts, c.script), { clock: kClock, mouse: c.mouse });
-    assert(native.status === 0, `${c.script}: the native run ended with ${native.status}: ${native.stderr}`);
+    const status = c.status || 0;
+    assert(native.status === status, `${c.script}: the native run ended with ${native.status}: ${native.stderr}`);
     for (const line of c.expect)
       assert(native.trace.some(l => l.startsWith(line)), `${c.script}: the native trace lacks "${line}"`);
     const web = await runInPage(page, origin, c.program, c.script, c.mouse);
@@ -82,7 +90,15 @@ async function sameScriptSamePixels(page, origin) {
            `${c.script}: shots natively ${nativeNames.join(' ')}, in the page ${webNames.join(' ')}`);
     for (const name of nativeNames)
       comparePixels(`${c.script} shot ${name}`, readPng(native.shots[name]), readPng(web.shots[name]));
-    assert(web.errors.length === 0, `${c.script}: console errors: ${web.errors.map(e => e.text).join('; ')}`);
+    // The reports on standard error come as console errors, in the same
+    // words (the script's name is the page's), and show on the page.
+    const nativeErrors = native.stderr.split('\n').filter(l => l)
+      .map(l => l.split(path.join(scripts, c.script)).join(`/scripts/${c.script}`));
+    const webErrors = web.errors.map(e => e.text);
+    const errorDifference = firstDifference(nativeErrors, webErrors);
+    assert(errorDifference === null, `${c.script}: the reports differ at ${errorDifference}`);
+    for (const line of nativeErrors)
+      assert(web.shown.includes(line), `${c.script}: the page does not show "${line}"`);
     console.log(`  ${c.script}: ${native.trace.length} trace lines and ${nativeNames.length} shots alike`);
   }
 }
@@ -196,16 +212,60 @@ async function pageLoads(page, origin) {
   console.log(`  no console errors; the table on the canvas after ${Date.now() - t0} ms`);
 }
 
+// A picture file with a bad header, packed in the module's data: the page
+// gives the native report, on the console and on the page, and status 2.
+async function badData(page, origin, server) {
+  const site = server.site;
+  const metadata = fs.readFileSync(path.join(site, 'vantorel.js'), 'utf8');
+  const found = /"filename":"\/vntm\.bax","start":(\d+),"end":(\d+)/.exec(metadata);
+  assert(found, 'the module does not list vntm.bax among its packed files');
+  const data = Buffer.from(fs.readFileSync(path.join(site, 'vantorel.data')));
+  data.fill('X'.charCodeAt(0), Number(found[1]), Number(found[1]) + 8);
+  server.extra['/vantorel.data'] = data;
+
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vantorel-bad-data-'));
+  let native;
+  try {
+    for (const name of fs.readdirSync(nativeBuild))
+      if (/\.(VEC|bax|BAX|ttl)$/.test(name)) fs.copyFileSync(path.join(nativeBuild, name), path.join(dir, name));
+    const picture = fs.readFileSync(path.join(dir, 'vntm.bax'));
+    picture.fill('X'.charCodeAt(0), 0, 8);
+    fs.writeFileSync(path.join(dir, 'vntm.bax'), picture);
+    native = runNative(nativeBuild, 'vntplay', '', { clock: kClock, mouse: false, cwd: dir });
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  try {
+    assert(native.status === 2, `natively the bad picture gives status ${native.status}, not 2`);
+    page.console.length = 0;
+    await page.navigate(`${origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
+    await page.waitFor('window.vantorel && window.vantorel.status !== undefined', 10000, 'the end');
+    assert(await page.evaluate('window.vantorel.status') === 2, 'the page does not end with status 2');
+    const nativeErrors = native.stderr.split('\n').filter(l => l);
+    const webErrors = page.errors().map(e => e.text);
+    const difference = firstDifference(nativeErrors, webErrors);
+    assert(difference === null, `the reports differ at ${difference}`);
+    const shown = await page.evaluate("document.getElementById('messages').textContent");
+    for (const line of nativeErrors) assert(shown.includes(line), `the page does not show "${line}"`);
+    console.log(`  ${nativeErrors.join(' / ')}`);
+  } finally {
+    delete server.extra['/vantorel.data'];
+  }
+}
+
 const kTests = [
   ['same script, same pixels', sameScriptSamePixels],
   ['real input', realInput],
   ['the page loads', pageLoads],
+  ['bad data', badData],
 ];
 
 async function main() {
   const extra = {};
   for (const c of kSameScripts) extra[`/scripts/${c.script}`] = path.join(scripts, c.script);
   const server = await serve(site, extra);
+  server.extra = extra;
+  server.site = site;
   let failed = 0;
   try {
     await withBrowser(async browser => {
@@ -215,7 +275,7 @@ async function main() {
         for (const [name, test] of kTests) {
           if (only && !name.includes(only)) continue;
           try {
-            await test(page, server.origin);
+            await test(page, server.origin, server);
             console.log(`PASS ${name}`);
           } catch (error) {
             ++failed;
