@@ -56,6 +56,12 @@ EM_ASYNC_JS(void, vnt_web_sleep, (double ms), {
     });
 });
 
+// Tells the page whether the program waits at a prompt (a wait that only a
+// key or a button can end), for tests that act when the program is ready.
+EM_JS(void, vnt_web_prompting, (int prompting), {
+    if (Module['onPrompting']) Module['onPrompting'](prompting !== 0);
+});
+
 EM_JS(void, vnt_web_wake, (), {
     if (Module.vntWake) Module.vntWake();
 });
@@ -514,23 +520,25 @@ void WebHost::present() {
     vnt_web_draw(rgba_.data());
 }
 
-void WebHost::wait(double deadline, WaitKind /*kind*/) {
+void WebHost::wait(double deadline, WaitKind kind) {
+    const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
+    bool told = false;
     for (;;) {
         present();
-        if (!input.keys.empty() || input.news) {
-            input.news = false;
-            return;
-        }
+        if (!input.keys.empty() || input.news) break;
         const double t = now();
-        if (t >= deadline) return;
+        if (t >= deadline) break;
+        if (prompting && !told) vnt_web_prompting(1);
+        told = told || prompting;
         const double wake = std::min(deadline, nextBlink());
         vnt_web_sleep(std::isinf(wake) ? INFINITY : (wake - t) * 1000.0);
         if (input.news || !input.keys.empty() || now() >= deadline) {
             present();
-            input.news = false;
-            return;
+            break;
         }
     }
+    input.news = false;
+    if (told) vnt_web_prompting(0);
 }
 
 void WebHost::frameStep() {

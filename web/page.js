@@ -13,7 +13,9 @@
   const canvas = document.getElementById('canvas');
   const messages = document.getElementById('messages');
   const again = document.getElementById('again');
-  const vantorel = (window.vantorel = { shots: {}, status: undefined });
+  // prompting: the program waits for input that only a key or a button can
+  // end (as the headless script's `idle` means it).
+  const vantorel = (window.vantorel = { shots: {}, status: undefined, prompting: false });
 
   function showMessage(text) {
     messages.hidden = false;
@@ -98,6 +100,7 @@
       console.error(text);
       showMessage(text);
     },
+    onPrompting: prompting => { vantorel.prompting = prompting; },
     onFrame: () => { if (window.vantorelFrameHook) window.vantorelFrameHook(canvas); },
     onEnded: status => {
       collectShots(Module.FS);

@@ -119,13 +119,15 @@ async function canvasPixels(page) {
 const kFrameHook = `window.vntFrames = 0; window.vntLastFrame = 0;
   window.vantorelFrameHook = () => { window.vntFrames++; window.vntLastFrame = performance.now(); };`;
 
-// Waits until the canvas has not changed for `quiet` ms (at most `ms`).
-async function settle(page, quiet = 300, ms = 3000) {
+// Waits until the program waits at a prompt and the canvas has not changed
+// for `quiet` ms (at most `ms`), as the headless script's `idle`.
+async function settle(page, quiet = 150, ms = 60000) {
   const end = Date.now() + ms;
   while (Date.now() < end) {
-    if (await page.evaluate(`performance.now() - window.vntLastFrame > ${quiet}`)) return;
-    await new Promise(r => setTimeout(r, 30));
+    if (await page.evaluate(`window.vantorel.prompting && performance.now() - window.vntLastFrame > ${quiet}`)) return;
+    await new Promise(r => setTimeout(r, 20));
   }
+  throw new Error(`the program did not come to a prompt within ${ms} ms; the trace so far: ${page.traceLines().join(" | ")}`);
 }
 
 async function pageRect(page) {
@@ -143,10 +145,12 @@ async function clickAt(page, x, y) {
   await Input.dispatchMouseEvent({ type: 'mouseReleased', x: cx, y: cy, button: 'left', buttons: 0, clickCount: 1 });
 }
 
-// One key press through the DevTools key events (a character or Enter).
+// One key press through the DevTools key events (a character, Enter, Escape).
 async function press(page, key) {
   const { Input } = page.client;
-  const named = { Enter: { code: 'Enter', keyCode: 13, text: '\r' } };
+  const named = { Enter: { code: 'Enter', keyCode: 13, text: '\r' },
+                  Escape: { code: 'Escape', keyCode: 27, text: '' },
+                  ' ': { code: 'Space', keyCode: 32, text: ' ' } };
   const k = named[key] || { code: /[0-9]/.test(key) ? `Digit${key}` : `Key${key.toUpperCase()}`,
                             keyCode: key.toUpperCase().charCodeAt(0), text: key };
   await Input.dispatchKeyEvent({ type: 'keyDown', key, code: k.code, windowsVirtualKeyCode: k.keyCode,
@@ -253,9 +257,53 @@ async function badData(page, origin, server) {
   }
 }
 
+// The chain on the web host, played from the keyboard: the game (started
+// by the URL parameter) starts the tour from its menu, and the tour ends
+// back at the table; the canvas shows exactly the screens the native run
+// shows, so the screen went to the child and came back in memory. (The
+// launcher's titles alone take some 40 s of real time; its hand-over to the
+// game is the same call, and the headless chain covers the launcher.)
+async function chainInThePage(page, origin) {
+  const native = runNative(nativeBuild, 'vntplay', path.join(scripts, 'chain_keys.txt'), { clock: kClock, mouse: false });
+  assert(native.status === 0, `the native chain ended with ${native.status}: ${native.stderr}`);
+  const shot = name => readPng(native.shots[name]);
+  page.console.length = 0;
+  await page.navigate(`${origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
+  const game = await waitForTrace(page, 'start vntplay', 0);
+  await waitForTrace(page, 'balance 100', game);
+  await settle(page);
+  comparePixels('the table', shot('table'), await canvasPixels(page));
+  await press(page, 'm');
+  await settle(page);
+  await press(page, 'G');
+  await press(page, 'Enter');
+  const tour = await waitForTrace(page, 'start vnttour', game);
+  await settle(page);
+  comparePixels('the tour\'s first page', shot('tour'), await canvasPixels(page));
+  for (let i = 0; i < 8; ++i) {
+    await press(page, ' ');
+    await settle(page);
+  }
+  const tourEnd = await waitForTrace(page, 'end vnttour 0', tour);
+  await waitForTrace(page, 'balance 100', tourEnd);
+  await settle(page);
+  comparePixels('the table after the tour', shot('back'), await canvasPixels(page));
+  await press(page, 'Escape');
+  await settle(page);
+  await press(page, 'Y');
+  await waitForTrace(page, 'end vntplay 0', tourEnd);
+  await page.waitFor('window.vantorel.status === 0', 5000, 'status 0');
+  await page.waitFor("!document.getElementById('again').hidden", 1000, 'the offer to play again');
+  const difference = firstDifference(native.trace, page.traceLines());
+  assert(difference === null, `the traces differ at ${difference}`);
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  console.log(`  ${native.trace.length} trace lines as natively; the table, the tour and the table again alike`);
+}
+
 const kTests = [
   ['same script, same pixels', sameScriptSamePixels],
   ['real input', realInput],
+  ['the chain in the page', chainInThePage],
   ['the page loads', pageLoads],
   ['bad data', badData],
 ];
