@@ -141,8 +141,8 @@ async function withBrowser(fn) {
 
 // A page of the browser with its console collected: page.console holds
 // {type, text} of every console call, exception and error log entry.
-async function openPage(browser) {
-  const client = await CDP({ port: browser.port, host: '127.0.0.1' });
+async function openPage(browser, targetId) {
+  const client = await CDP({ port: browser.port, host: '127.0.0.1', ...(targetId ? { target: targetId } : {}) });
   const { Runtime, Page, Log } = client;
   const page = { client, console: [] };
   Runtime.consoleAPICalled(({ type, args }) => {

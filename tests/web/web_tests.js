@@ -12,6 +12,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const CDP = require('chrome-remote-interface');
 const { serve, withBrowser, openPage, runNative, readPng } = require('./browser');
 
 function option(name, fallback) {
@@ -257,19 +258,19 @@ async function badData(page, origin, server) {
   }
 }
 
-// The chain on the web host, played from the keyboard: the game (started
-// by the URL parameter) starts the tour from its menu, and the tour ends
-// back at the table; the canvas shows exactly the screens the native run
-// shows, so the screen went to the child and came back in memory. (The
-// launcher's titles alone take some 40 s of real time; its hand-over to the
-// game is the same call, and the headless chain covers the launcher.)
+// The chain on the web host, played from the keyboard: the launcher starts
+// the game, the game's menu starts the tour, the tour ends back at the
+// table, and leaving the game ends the launcher with the game's closing
+// notice still on the canvas. The canvas shows exactly the screens the
+// native run shows. (The launcher's titles and the tour's pages take their
+// real time, about 90 s; this test has a page of its own beside the others.)
 async function chainInThePage(page, origin) {
-  const native = runNative(nativeBuild, 'vntplay', path.join(scripts, 'chain_keys.txt'), { clock: kClock, mouse: false });
+  const native = runNative(nativeBuild, 'vntstart', path.join(scripts, 'chain_keys.txt'), { clock: kClock, mouse: false });
   assert(native.status === 0, `the native chain ended with ${native.status}: ${native.stderr}`);
   const shot = name => readPng(native.shots[name]);
   page.console.length = 0;
-  await page.navigate(`${origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
-  const game = await waitForTrace(page, 'start vntplay', 0);
+  await page.navigate(`${origin}/index.html?mouse=0&clock=${kClock}`);
+  const game = await waitForTrace(page, 'start vntplay', 0, 90000);
   await waitForTrace(page, 'balance 100', game);
   await settle(page);
   comparePixels('the table', shot('table'), await canvasPixels(page));
@@ -291,13 +292,24 @@ async function chainInThePage(page, origin) {
   await press(page, 'Escape');
   await settle(page);
   await press(page, 'Y');
-  await waitForTrace(page, 'end vntplay 0', tourEnd);
+  await waitForTrace(page, 'end vntstart 0', tourEnd, 30000);
   await page.waitFor('window.vantorel.status === 0', 5000, 'status 0');
+  // The game's closing notice came back to the launcher: its lines in light
+  // green stay on the canvas.
+  const last = await canvasPixels(page);
+  let green = 0;
+  for (let y = 42; y <= 55; ++y)
+    for (let x = 152; x <= 400; ++x) {
+      const i = (y * 640 + x) * 3;
+      if (last.rgb[i] === 0x55 && last.rgb[i + 1] === 0xFF && last.rgb[i + 2] === 0x55) ++green;
+    }
+  assert(green > 20, `the closing notice is not on the canvas at the end (${green} light green pixels)`);
   await page.waitFor("!document.getElementById('again').hidden", 1000, 'the offer to play again');
   const difference = firstDifference(native.trace, page.traceLines());
   assert(difference === null, `the traces differ at ${difference}`);
   assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
-  console.log(`  ${native.trace.length} trace lines as natively; the table, the tour and the table again alike`);
+  console.log(`  ${native.trace.length} trace lines as natively; the table, the tour, the table again ` +
+              'alike; the closing notice stays');
 }
 
 const kTests = [
@@ -317,21 +329,33 @@ async function main() {
   let failed = 0;
   try {
     await withBrowser(async browser => {
-      const page = await openPage(browser);
-      try {
-        await page.client.Page.addScriptToEvaluateOnNewDocument({ source: kFrameHook });
-        for (const [name, test] of kTests) {
-          if (only && !name.includes(only)) continue;
-          try {
-            await test(page, server.origin, server);
-            console.log(`PASS ${name}`);
-          } catch (error) {
-            ++failed;
-            console.log(`FAIL ${name}: ${error.message}`);
-          }
+      // The chain runs in a page of its own beside the other tests.
+      const run = async (page, [name, test]) => {
+        try {
+          await test(page, server.origin, server);
+          console.log(`PASS ${name}`);
+        } catch (error) {
+          ++failed;
+          console.log(`FAIL ${name}: ${error.message}`);
         }
+      };
+      const chosen = kTests.filter(([name]) => !only || name.includes(only));
+      const alone = chosen.filter(([name]) => name === 'the chain in the page');
+      const rest = chosen.filter(([name]) => name !== 'the chain in the page');
+      const pages = [];
+      try {
+        const lanes = [];
+        for (const tests of [alone, rest]) {
+          if (!tests.length) continue;
+          const target = await CDP.New({ port: browser.port, host: '127.0.0.1' });
+          const page = await openPage(browser, target.id);
+          pages.push(page);
+          await page.client.Page.addScriptToEvaluateOnNewDocument({ source: kFrameHook });
+          lanes.push((async () => { for (const test of tests) await run(page, test); })());
+        }
+        await Promise.all(lanes);
       } finally {
-        await page.close();
+        for (const page of pages) await page.close();
       }
     });
   } finally {
