@@ -82,7 +82,7 @@ function launch() {
   const args = [
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--no-first-run',
     '--no-default-browser-check', '--disable-extensions', '--disable-background-networking',
-    '--mute-audio', '--window-size=1280,960',
+    '--mute-audio', '--window-size=1280,960', '--disable-crash-reporter', '--disable-breakpad',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   args.push('about:blank');
@@ -101,7 +101,19 @@ function launch() {
         : new Promise(resolve => proc.once('exit', resolve));
       browser.kill();
       await gone;
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+      // The browser's last helpers may still be writing there for a moment.
+      for (let attempt = 0; ; ++attempt) {
+        try {
+          fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+          break;
+        } catch (error) {
+          if (attempt === 5) {
+            console.error(`cannot remove the browser's profile ${profile}: ${error.message}`);
+            break;
+          }
+          await new Promise(r => setTimeout(r, 300));
+        }
+      }
     },
   };
   running.add(browser);

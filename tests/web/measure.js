@@ -1,7 +1,7 @@
 // Prints the web build's figures (measured, never asserted):
 //   the transfer size of the site, gzip -9 (the module, its data, the page);
-//   the time from navigation to the first frame that shows the table, in
-//     headless Chromium (three loads);
+//   the time from navigation to the first frame on the canvas and to the
+//     first frame that shows the table, in headless Chromium (three loads);
 //   Chromium's CPU (all its processes) while the game waits at the table's
 //     prompt for 10 s;
 //   key to canvas latency: from the key event in the page to the frame that
@@ -100,13 +100,17 @@ async function main() {
   console.log(`  whole site       ${String(sum(moduleFiles, 'raw') + sum(pageFiles, 'raw')).padStart(8)} bytes, ` +
               `${String(sum(moduleFiles, 'gzip') + sum(pageFiles, 'gzip')).padStart(7)} gzip`);
 
-  // Sample pixels of the native table: every 97th pixel that is not black.
+  // Sample pixels of the native table: every 97th pixel that is not black,
+  // outside the chips box and the middle, where the game's opening shows
+  // "Betting is open now!" for 2 s before it writes the chips count.
   const native = runNative(nativeBuild, 'vntplay', path.join(__dirname, 'scripts', 'keyboard.txt'), { clock: kClock, mouse: false });
   const table = readPng(native.shots.table);
   const samples = [];
   for (let i = 0; i < 640 * 350; i += 97) {
     const [r, g, b] = [table.rgb[i * 3], table.rgb[i * 3 + 1], table.rgb[i * 3 + 2]];
-    if (r || g || b) samples.push([i, r, g, b]);
+    const x = i % 640, y = Math.floor(i / 640);
+    const chipsBox = x >= 520 && y >= 170 && y <= 240, middle = x >= 195 && x <= 475 && y >= 90 && y <= 140;
+    if ((r || g || b) && !chipsBox && !middle) samples.push([i, r, g, b]);
   }
 
   const server = await serve(site);
@@ -127,10 +131,11 @@ async function main() {
         }
         console.log(`navigation to the first frame on the canvas: ${firsts.map(t => t.toFixed(0)).join(', ')} ms ` +
                     `(median ${median(firsts).toFixed(0)} ms)`);
-        console.log(`navigation to the first frame of the whole table: ${loads.map(t => t.toFixed(0)).join(', ')} ms ` +
-                    `(median ${median(loads).toFixed(0)} ms; the table is drawn in ${frames} frames)`);
+        console.log(`navigation to the first table frame: ${loads.map(t => t.toFixed(0)).join(', ')} ms ` +
+                    `(median ${median(loads).toFixed(0)} ms; the table is frame ${frames})`);
 
-        // At the table's prompt: Chromium's CPU over 10 s.
+        // At the table's prompt (after the game's opening): Chromium's CPU over 10 s.
+        await page.waitFor('window.vantorel.prompting', 10000, 'the prompt');
         await sleep(1000);
         const before = treeCpuSeconds(browser.proc.pid), t0 = Date.now();
         await sleep(10000);
