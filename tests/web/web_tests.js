@@ -2,7 +2,11 @@
 //   same script, same pixels: three headless scripts run natively and in the
 //     page give identical trace lines, exit status, shot names and pixels;
 //   real input: DevTools mouse and key events on the canvas place a bet and
-//     spin, and the trace shows the bet, the outcome and the balance;
+//     spin, and the trace shows the bet, the outcome and the balance; a
+//     touch tap is a left click;
+//   the chain in the page: launcher, game, tour and back on one canvas, the
+//     screens as natively;
+//   bad data: a bad picture packed in the data gives the native report;
 //   the page: served from 127.0.0.1 it loads without console errors, and the
 //     canvas shows exactly the table the native host draws.
 //
@@ -160,6 +164,15 @@ async function press(page, key) {
                                  nativeVirtualKeyCode: k.keyCode });
 }
 
+// A tap on page pixel (x, y) through the DevTools touch events.
+async function tapAt(page, x, y) {
+  const r = await pageRect(page);
+  const point = { x: r.x + (x + 0.5) * r.w / 640, y: r.y + (y + 0.5) * r.h / 350 };
+  const { Input } = page.client;
+  await Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [point] });
+  await Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+}
+
 async function waitForTrace(page, prefix, after, ms = 15000) {
   const end = Date.now() + ms;
   for (;;) {
@@ -187,6 +200,12 @@ async function realInput(page, origin) {
   await settle(page);
   await press(page, 'Y');         // another game: the panel shows the balance
   const balanceAt = await waitForTrace(page, 'balance ', outcomeAt);
+  // A tap is a left click: a second bet on the spot of bet 2, stake 1.
+  await settle(page);
+  await tapAt(page, 227, 44);
+  await settle(page);
+  await press(page, 'N');         // a stake of 1
+  await waitForTrace(page, 'bet 2 1', balanceAt);
   const lines = page.traceLines();
   const outcome = Number(lines[outcomeAt].split(' ')[1]);
   const balance = Number(lines[balanceAt].split(' ')[1]);
@@ -194,7 +213,7 @@ async function realInput(page, origin) {
   if (outcome === 1) assert(balance > 90, `bet 1 won but the balance is ${balance}`);
   else assert(balance === 90, `bet 1 lost (outcome ${outcome}) but the balance is ${balance}, not 90`);
   assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
-  console.log(`  bet 1 10, outcome ${outcome}, balance ${balance}`);
+  console.log(`  bet 1 10, outcome ${outcome}, balance ${balance}; a tap placed bet 2 1`);
 }
 
 async function pageLoads(page, origin) {
