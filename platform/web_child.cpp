@@ -1,0 +1,45 @@
+// Child programs in the web build: the sibling's entry runs in the same
+// module, with its own fresh program record, and the hand-over file lies in
+// the module's memory file system. The headless host uses this unchanged,
+// so a scripted launcher -> game -> tour run behaves as it does natively.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/services.h"
+#include "platform/web_host.h"
+
+namespace vnt::platform {
+
+int spawnSibling(const std::string& program, const std::string& handoffPath) {
+    if (program.empty() || program.find('/') != std::string::npos) return -1;
+    const web::ProgramEntry entry = web::programEntry(program);
+    if (entry == nullptr) return -1;
+
+    // The child sees the hand-over file of this start in place of any that
+    // we were given ourselves; ours comes back when it has ended.
+    constexpr const char* kHandoffVariable = "VANTOREL_HANDOFF";
+    std::optional<std::string> ours;
+    if (const char* value = std::getenv(kHandoffVariable)) ours = value;
+    if (handoffPath.empty())
+        unsetenv(kHandoffVariable);
+    else
+        setenv(kHandoffVariable, handoffPath.c_str(), 1);
+    std::fflush(nullptr);
+    const int status = entry();
+    std::fflush(nullptr);
+    if (ours)
+        setenv(kHandoffVariable, ours->c_str(), 1);
+    else
+        unsetenv(kHandoffVariable);
+    return status;
+}
+
+void setChildEnvironment(const std::string& name, const std::string& value) {
+    if (name.empty() || name.find('=') != std::string::npos)
+        throw ProgramError{"setChildEnvironment", "\"" + name + "\" is not a variable name"};
+    if (setenv(name.c_str(), value.c_str(), 1) != 0)
+        throw ProgramError{"setChildEnvironment", "cannot set " + name};
+}
+
+}  // namespace vnt::platform

@@ -1,0 +1,572 @@
+// The web host: the page on a canvas in the browser, on emscripten's HTML5
+// API. It stands where the window host stands natively (makeWindowHost), so
+// VANTOREL_HOST=headless still picks the headless host in the page.
+//
+// - The canvas holds the 640 x 350 page; the page's style sheet gives it the
+//   4:3 shape, sharp scaling and the letter-box.
+// - Every wait ends on the next input event or on its deadline, whichever
+//   comes first: the input callbacks or one timer settle a promise that the
+//   program sleeps on (Asyncify), so a program at a prompt costs nothing.
+// - A frame is drawn only when the page, the pointer or the text cursor
+//   changed; animation steps are paced on requestAnimationFrame.
+// - The programs of the chain share the page's one keyboard queue and
+//   pointer; a child gets its parent's screen and time of day in memory and
+//   gives its last screen back the same way.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/services.h"
+#include "platform/web_host.h"
+
+// ---------------------------------------------------------------------------
+// The page's side
+
+// Draws 640 x 350 RGBA pixels on the canvas.
+EM_JS(void, vnt_web_draw, (const uint8_t* rgba), {
+    const canvas = Module['canvas'];
+    if (!canvas) return;
+    if (!Module.vntContext) Module.vntContext = canvas.getContext('2d');
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4);
+    Module.vntContext.putImageData(new ImageData(pixels.slice(), 640, 350), 0, 0);
+    if (Module['onFrame']) Module['onFrame']();
+});
+
+// Sleeps until vnt_web_wake is called or `ms` milliseconds have passed
+// (infinity: no timer at all).
+EM_ASYNC_JS(void, vnt_web_sleep, (double ms), {
+    await new Promise(resolve => {
+        let timer = null;
+        Module.vntWake = () => {
+            Module.vntWake = null;
+            if (timer !== null) clearTimeout(timer);
+            resolve();
+        };
+        if (isFinite(ms)) timer = setTimeout(Module.vntWake, Math.max(0, ms));
+    });
+});
+
+// Tells the page whether the program waits at a prompt (a wait that only a
+// key or a button can end), for tests that act when the program is ready.
+EM_JS(void, vnt_web_prompting, (int prompting), {
+    if (Module['onPrompting']) Module['onPrompting'](prompting !== 0);
+});
+
+EM_JS(void, vnt_web_wake, (), {
+    if (Module.vntWake) Module.vntWake();
+});
+
+// Sleeps until the browser's next frame (or 100 ms, for a hidden page).
+EM_ASYNC_JS(void, vnt_web_next_frame, (), {
+    await new Promise(resolve => {
+        let done = false;
+        const once = () => { if (!done) { done = true; resolve(); } };
+        requestAnimationFrame(once);
+        setTimeout(once, 100);
+    });
+});
+
+// A short square tone through Web Audio, once the page has had a gesture
+// (the page makes Module.vntAudio on the first key or click).
+EM_JS(void, vnt_web_beep, (), {
+    const audio = Module.vntAudio;
+    if (!audio || audio.state !== 'running') return;
+    const tone = audio.createOscillator();
+    const gain = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 800;
+    gain.gain.value = 0.08;
+    tone.connect(gain).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.15);
+});
+
+EM_JS(double, vnt_web_local_time_of_day, (), {
+    const d = new Date();
+    return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+
+namespace vnt::platform {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kBlinkSeconds = 16.0 / 60.0;
+constexpr double kLongPressSeconds = 0.5;
+constexpr int kCellWidth = 8, kCellHeight = 14;
+
+// ---------------------------------------------------------------------------
+// Keys: the game's codes of a browser key event (its `key` respects the
+// keyboard layout). kNoKey for keys the game does not see.
+
+struct NamedKey {
+    std::string_view name;
+    int code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", 13},
+    {"Escape", 27},
+    {"Backspace", 8},
+    {"Tab", 9},
+    {"ArrowUp", kExtended + 72},
+    {"ArrowDown", kExtended + 80},
+    {"ArrowLeft", kExtended + 75},
+    {"ArrowRight", kExtended + 77},
+    {"PageUp", kExtended + 73},
+    {"PageDown", kExtended + 81},
+    {"Home", kExtended + 71},
+    {"End", kExtended + 79},
+    {"Insert", kExtended + 82},
+    {"Delete", kExtended + 83},
+    {"F1", kExtended + 59},
+    {"F2", kExtended + 60},
+    {"F3", kExtended + 61},
+    {"F4", kExtended + 62},
+    {"F5", kExtended + 63},
+    {"F6", kExtended + 64},
+    {"F7", kExtended + 65},
+    {"F8", kExtended + 66},
+    {"F9", kExtended + 67},
+    {"F10", kExtended + 68},
+    {"F12", kExtended + 134},
+};
+
+// Characters 128..255 of code page 437 (the window host's table), so that
+// typed letters such as é reach the game with the code the adapter shows
+// them with.
+constexpr char16_t kUpperHalf[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The one character of a key's UTF-8 name; 0 when the name is more than
+// one character (a key without a character, such as "Shift" or "Dead").
+uint32_t singleCharacter(std::string_view key) {
+    if (key.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(key[0]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || key.size() != length) return 0;
+    uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(key[i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        c = c << 6 | (b & 0x3F);
+    }
+    return c;
+}
+
+int codeOfCharacter(uint32_t c) {
+    if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
+    if (c == 0x00B6) return 20;  // pilcrow
+    if (c == 0x00A7) return 21;  // section sign
+    for (int i = 0; i < 128; ++i)
+        if (kUpperHalf[i] == c) return 128 + i;
+    return kNoKey;
+}
+
+int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
+    const std::string_view key(e.key);
+    // Alt+Enter and F11 switch full screen (the page does it); the game
+    // never sees them, nor the system's own shortcuts.
+    if (e.metaKey || key == "F11" || (e.altKey && key == "Enter")) return kNoKey;
+    for (const NamedKey& named : kNamedKeys)
+        if (key == named.name) return named.code;
+    const uint32_t c = singleCharacter(key);
+    if (c == 0) return kNoKey;
+    if (e.ctrlKey) {
+        if (c < 0x80 && std::isalpha(static_cast<int>(c))) return std::tolower(static_cast<int>(c)) - 'a' + 1;  // Ctrl+C is 3
+        return kNoKey;
+    }
+    return codeOfCharacter(c);
+}
+
+// ---------------------------------------------------------------------------
+// The page's input, shared by every program of the chain.
+
+struct PageInput {
+    std::deque<int> keys;
+    int x = kPageWidth / 2, y = kPageHeight / 2;  // the pointer, in page pixels
+    int held = 0;      // buttons down now
+    int latched = 0;   // buttons pressed since the last reading
+    bool news = false; // an event no wait has noticed yet
+    unsigned moves = 0;  // pointer positions the browser has reported
+    double touchStart = 0;
+    bool listening = false;
+};
+
+PageInput input;
+
+void arrived() {
+    input.news = true;
+    vnt_web_wake();
+}
+
+// A position on the canvas in CSS pixels as a page pixel.
+void pointAt(long targetX, long targetY) {
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 ||
+        h <= 0)
+        return;
+    input.x = std::clamp(static_cast<int>(std::floor(targetX * kPageWidth / w)), 0, kPageWidth - 1);
+    input.y = std::clamp(static_cast<int>(std::floor(targetY * kPageHeight / h)), 0, kPageHeight - 1);
+    ++input.moves;
+}
+
+int buttonBit(unsigned short button) { return button == 0 ? 1 : button == 2 ? 2 : button == 1 ? 4 : 0; }
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    const int code = codeOfKeyEvent(*e);
+    if (code == kNoKey) return EM_FALSE;
+    input.keys.push_back(code);
+    arrived();
+    return EM_TRUE;
+}
+
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
+    pointAt(e->targetX, e->targetY);
+    arrived();
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void*) {
+    pointAt(e->targetX, e->targetY);
+    const int bit = buttonBit(e->button);
+    input.held |= bit;
+    input.latched |= bit;
+    arrived();
+    return EM_TRUE;
+}
+
+EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* e, void*) {
+    input.held &= ~buttonBit(e->button);
+    arrived();
+    return EM_FALSE;
+}
+
+// A tap is a left click, a long press a right click: the press is latched
+// until the program reads the buttons.
+EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* e, void*) {
+    if (e->numTouches < 1) return EM_FALSE;
+    pointAt(e->touches[0].targetX, e->touches[0].targetY);
+    input.touchStart = emscripten_get_now() / 1000.0;
+    arrived();
+    return EM_TRUE;
+}
+
+EM_BOOL onTouchEnd(int, const EmscriptenTouchEvent*, void*) {
+    const bool longPress = emscripten_get_now() / 1000.0 - input.touchStart >= kLongPressSeconds;
+    input.latched |= longPress ? 2 : 1;
+    arrived();
+    return EM_TRUE;
+}
+
+void listenOnce() {
+    if (input.listening) return;
+    input.listening = true;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouseMove);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouseDown);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouseUp);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouchStart);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouchEnd);
+}
+
+// ---------------------------------------------------------------------------
+// The mouse driver's model of the pointer: counted show and hide, limits,
+// motion counters. Kept apart so that it can move above the host.
+
+struct PointerModel {
+    int counter = -1;  // visible at 0
+    int xmin = 0, ymin = 0, xmax = kPageWidth - 1, ymax = kPageHeight - 1;
+    // A warp puts the game's pointer where the program says until the
+    // browser's pointer next moves.
+    bool warped = false;
+    int warpX = 0, warpY = 0;
+    unsigned warpedAtMove = 0;
+    int lastX = kPageWidth / 2, lastY = kPageHeight / 2;
+
+    int rawX() const { return warped && warpedAtMove == input.moves ? warpX : input.x; }
+    int rawY() const { return warped && warpedAtMove == input.moves ? warpY : input.y; }
+    int x() const { return std::clamp(rawX(), xmin, xmax); }
+    int y() const { return std::clamp(rawY(), ymin, ymax); }
+
+    MouseState read() {
+        MouseState m;
+        m.x = x();
+        m.y = y();
+        m.buttons = input.held | input.latched;
+        m.motionX = rawX() - lastX;
+        m.motionY = rawY() - lastY;
+        lastX = rawX();
+        lastY = rawY();
+        input.latched = 0;
+        return m;
+    }
+    void warp(int toX, int toY) {
+        warped = true;
+        warpX = std::clamp(toX, xmin, xmax);
+        warpY = std::clamp(toY, ymin, ymax);
+        warpedAtMove = input.moves;
+        lastX = warpX;
+        lastY = warpY;
+    }
+    void limit(int x0, int y0, int x1, int y1) {
+        xmin = std::clamp(std::min(x0, x1), 0, kPageWidth - 1);
+        xmax = std::clamp(std::max(x0, x1), 0, kPageWidth - 1);
+        ymin = std::clamp(std::min(y0, y1), 0, kPageHeight - 1);
+        ymax = std::clamp(std::max(y0, y1), 0, kPageHeight - 1);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The hand-over between a program and its child, in memory.
+
+struct HandOver {
+    ScreenImage screen;
+    double timeOfDay = 0;
+};
+std::optional<HandOver> toChild;
+std::optional<ScreenImage> toParent;
+
+// The game's pointer: a classic arrow, hot spot at the top-left corner.
+constexpr const char* kArrow[] = {
+    "B          ", "BB         ", "BWB        ", "BWWB       ", "BWWWB      ", "BWWWWB     ",
+    "BWWWWWB    ", "BWWWWWWB   ", "BWWWWWWWB  ", "BWWWWWWWWB ", "BWWWWWBBBBB", "BWWBWWB    ",
+    "BWB BWWB   ", "BB  BWWB   ", "B    BWWB  ", "     BWWB  ", "      BB   ",
+};
+
+// What is drawn over the page: the pointer and the blinking text cursor.
+struct Overlay {
+    bool pointer = false;
+    int x = 0, y = 0;
+    bool cursor = false;
+    int row = 0, column = 0;
+    bool operator==(const Overlay&) const = default;
+};
+
+bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
+    return a.textMode == b.textMode && a.cursorRow == b.cursorRow &&
+           a.cursorColumn == b.cursorColumn && a.cursorVisible == b.cursorVisible &&
+           a.palette == b.palette && a.text == b.text && a.page == b.page;
+}
+
+class WebHost final : public Host {
+public:
+    WebHost();
+    ~WebHost() override;
+
+    void attachScreen(const ScreenImage* screen) override { screen_ = screen; }
+    bool inheritedScreen(ScreenImage& screen) override;
+
+    bool keyAvailable() override { return !input.keys.empty(); }
+    int peekKey() override { return input.keys.empty() ? kNoKey : input.keys.front(); }
+    int takeKey() override;
+
+    bool mousePresent() override { return mousePresent_; }
+    MouseState readMouse() override;
+    void setMousePosition(int x, int y) override { pointer_.warp(x, y); }
+    void setMouseLimits(int xmin, int ymin, int xmax, int ymax) override {
+        pointer_.limit(xmin, ymin, xmax, ymax);
+    }
+    void showPointer() override { pointer_.counter = std::min(pointer_.counter + 1, 0); }
+    void hidePointer() override { --pointer_.counter; }
+    bool pointerVisible() override { return mousePresent_ && pointer_.counter == 0; }
+
+    double now() override { return emscripten_get_now() / 1000.0 - started_; }
+    double startTimeOfDay() override { return startTimeOfDay_; }
+    void wait(double deadline, WaitKind kind) override;
+    void frameStep() override;
+    void beep() override { vnt_web_beep(); }
+    int runChild(const std::string& program, ScreenImage& screen) override;
+
+private:
+    const ScreenImage& screenToShow() const { return screen_ != nullptr ? *screen_ : shown_; }
+    Overlay overlayNow();
+    void present();
+    double nextBlink() const;
+
+    bool mousePresent_ = true;
+    double started_ = 0;
+    double startTimeOfDay_ = 0;
+    PointerModel pointer_;
+    const ScreenImage* screen_ = nullptr;
+    ScreenImage shown_;  // the screen as last drawn
+    Overlay shownOverlay_;
+    bool drawnOnce_ = false;
+    std::optional<ScreenImage> inherited_;
+    std::vector<uint32_t> rgb_;
+    std::vector<uint8_t> rgba_;
+};
+
+WebHost::WebHost() {
+    started_ = emscripten_get_now() / 1000.0;
+    const char* mouse = std::getenv("VANTOREL_MOUSE");
+    mousePresent_ = mouse == nullptr || std::string_view(mouse) != "0";
+    const char* clock = std::getenv("VANTOREL_CLOCK");
+    startTimeOfDay_ = clock != nullptr && *clock != '\0' ? parseTimeOfDay(clock)
+                                                         : vnt_web_local_time_of_day();
+    if (toChild) {
+        inherited_ = toChild->screen;
+        shown_ = toChild->screen;
+        startTimeOfDay_ = toChild->timeOfDay;
+        drawnOnce_ = true;  // the parent's screen is on the canvas already
+        toChild.reset();
+    }
+    pointer_.lastX = input.x;
+    pointer_.lastY = input.y;
+    listenOnce();
+}
+
+WebHost::~WebHost() { toParent = shown_; }
+
+bool WebHost::inheritedScreen(ScreenImage& screen) {
+    if (inherited_) screen = *inherited_;
+    return inherited_.has_value();
+}
+
+int WebHost::takeKey() {
+    if (input.keys.empty()) return kNoKey;
+    const int key = input.keys.front();
+    input.keys.pop_front();
+    return key;
+}
+
+MouseState WebHost::readMouse() {
+    if (!mousePresent_) return MouseState{0, 0, 0, 0, 0};
+    input.news = false;
+    return pointer_.read();
+}
+
+Overlay WebHost::overlayNow() {
+    Overlay o;
+    if (pointerVisible()) {
+        o.pointer = true;
+        o.x = pointer_.x();
+        o.y = pointer_.y();
+    }
+    const ScreenImage& s = screenToShow();
+    if (s.textMode && s.cursorVisible && s.cursorRow >= 1 && s.cursorRow <= kTextRows &&
+        s.cursorColumn >= 1 && s.cursorColumn <= kTextColumns &&
+        std::fmod(now(), 2 * kBlinkSeconds) < kBlinkSeconds) {
+        o.cursor = true;
+        o.row = s.cursorRow;
+        o.column = s.cursorColumn;
+    }
+    return o;
+}
+
+// When the text cursor next blinks; infinity when there is none.
+double WebHost::nextBlink() const {
+    const ScreenImage& s = screenToShow();
+    if (!s.textMode || !s.cursorVisible) return INFINITY;
+    const double t = emscripten_get_now() / 1000.0 - started_;
+    return (std::floor(t / kBlinkSeconds) + 1) * kBlinkSeconds;
+}
+
+void WebHost::present() {
+    const ScreenImage& s = screenToShow();
+    const Overlay o = overlayNow();
+    if (drawnOnce_ && o == shownOverlay_ && sameScreen(s, shown_)) return;
+    if (&s != &shown_) shown_ = s;
+    shownOverlay_ = o;
+    drawnOnce_ = true;
+
+    renderScreen(shown_, rgb_);
+    if (o.cursor) {
+        const int cell = (o.row - 1) * kTextColumns + (o.column - 1);
+        const uint32_t colour = rgbOfDisplayColour(shown_.palette[(shown_.text[cell] >> 8) & 15] & 63);
+        for (int y = 11; y < 13; ++y)
+            for (int x = 0; x < kCellWidth; ++x)
+                rgb_[static_cast<size_t>((o.row - 1) * kCellHeight + y) * kPageWidth +
+                     static_cast<size_t>((o.column - 1) * kCellWidth + x)] = colour;
+    }
+    if (o.pointer) {
+        for (int dy = 0; dy < static_cast<int>(std::size(kArrow)); ++dy)
+            for (int dx = 0; kArrow[dy][dx] != '\0'; ++dx) {
+                const int x = o.x + dx, y = o.y + dy;
+                if (x >= kPageWidth || y >= kPageHeight || kArrow[dy][dx] == ' ') continue;
+                rgb_[static_cast<size_t>(y) * kPageWidth + static_cast<size_t>(x)] =
+                    kArrow[dy][dx] == 'W' ? 0xFFFFFFu : 0x000000u;
+            }
+    }
+    rgba_.resize(static_cast<size_t>(kPagePixels) * 4);
+    for (size_t i = 0; i < rgb_.size(); ++i) {
+        rgba_[i * 4] = static_cast<uint8_t>(rgb_[i] >> 16);
+        rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb_[i] >> 8);
+        rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb_[i]);
+        rgba_[i * 4 + 3] = 255;
+    }
+    vnt_web_draw(rgba_.data());
+}
+
+void WebHost::wait(double deadline, WaitKind kind) {
+    const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
+    bool told = false;
+    for (;;) {
+        present();
+        if (!input.keys.empty() || input.news) break;
+        const double t = now();
+        if (t >= deadline) break;
+        if (prompting && !told) vnt_web_prompting(1);
+        told = told || prompting;
+        const double wake = std::min(deadline, nextBlink());
+        vnt_web_sleep(std::isinf(wake) ? INFINITY : (wake - t) * 1000.0);
+        if (input.news || !input.keys.empty() || now() >= deadline) {
+            present();
+            break;
+        }
+    }
+    input.news = false;
+    if (told) vnt_web_prompting(0);
+}
+
+void WebHost::frameStep() {
+    present();
+    vnt_web_next_frame();
+}
+
+int WebHost::runChild(const std::string& program, ScreenImage& screen) {
+    const web::ProgramEntry entry = web::programEntry(program);
+    if (entry == nullptr) return -1;
+    present();
+    toChild = HandOver{screen, std::fmod(startTimeOfDay_ + now(), 86400.0)};
+    toParent.reset();
+    const int status = entry();
+    toChild.reset();
+    if (toParent) {
+        screen = *toParent;
+        shown_ = screen;
+        toParent.reset();
+    }
+    drawnOnce_ = false;  // the child's pointer may still be on the canvas
+    return status;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowHost(const std::string& /*programName*/) {
+    return std::make_unique<WebHost>();
+}
+
+}  // namespace vnt::platform

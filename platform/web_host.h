@@ -1,0 +1,19 @@
+// The web host's link to the module it lives in: the three programs are
+// linked into one WebAssembly module, and a program starts a sibling by
+// calling its entry, not by starting a file.
+#pragma once
+
+#include <string>
+
+namespace vnt::platform::web {
+
+// The entry of a program of this module; it runs the program to its end
+// and returns the exit status.
+using ProgramEntry = int (*)();
+
+// The entry of the program with the bare name `name` (vntstart, vntplay,
+// vnttour); nullptr when the module has none of that name. Defined beside
+// the module's main function.
+ProgramEntry programEntry(const std::string& name);
+
+}  // namespace vnt::platform::web

@@ -1,0 +1,168 @@
+// Prints the web build's figures (measured, never asserted):
+//   the transfer size of the site, gzip -9 (the module, its data, the page);
+//   the time from navigation to the first frame on the canvas and to the
+//     first frame that shows the table, in headless Chromium (three loads);
+//   Chromium's CPU (all its processes) while the game waits at the table's
+//     prompt for 10 s;
+//   key to canvas latency: from the key event in the page to the frame that
+//     shows its effect (the bet field opening, digits typed and erased).
+//
+// node measure.js --site build-web/site --native build
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { serve, withBrowser, openPage, runNative, readPng } = require('./browser');
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+const site = path.resolve(option('--site', 'build-web/site'));
+const nativeBuild = path.resolve(option('--native', 'build'));
+const kClock = '12:00:00.00';
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function transferSizes() {
+  const sizes = {};
+  for (const name of fs.readdirSync(site).sort()) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    sizes[name] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+  return sizes;
+}
+
+// CPU seconds used so far by a process and all its descendants.
+function treeCpuSeconds(rootPid) {
+  const ticks = Number(require('child_process').execSync('getconf CLK_TCK').toString()) || 100;
+  const parent = {}, cpu = {};
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent[entry] = fields[1];
+      cpu[entry] = (Number(fields[11]) + Number(fields[12])) / ticks;
+    } catch (e) { /* the process has gone */ }
+  }
+  let total = 0;
+  for (const pid of Object.keys(cpu)) {
+    for (let p = pid; p && p !== '0' && p !== '1'; p = parent[p]) {
+      if (p === String(rootPid)) { total += cpu[pid]; break; }
+    }
+  }
+  return total;
+}
+
+// The page records the first frame that shows the table (sample pixels of
+// the native table) and the frames after key events.
+function frameHook(samples) {
+  return `(() => {
+    const samples = ${JSON.stringify(samples)};
+    window.vntTableAt = 0; window.vntKeyAt = 0; window.vntKeyShownAt = 0;
+    window.vntFirstFrameAt = 0; window.vntFrames = 0;
+    window.addEventListener('keydown', e => { window.vntKeyAt = e.timeStamp; window.vntKeyShownAt = 0; }, true);
+    window.vantorelFrameHook = canvas => {
+      const now = performance.now();
+      if (!window.vntFirstFrameAt) window.vntFirstFrameAt = now;
+      if (!window.vntTableAt) window.vntFrames++;
+      if (window.vntKeyAt && !window.vntKeyShownAt)
+        requestAnimationFrame(() => { if (!window.vntKeyShownAt) window.vntKeyShownAt = performance.now(); });
+      if (window.vntTableAt) return;
+      const d = canvas.getContext('2d').getImageData(0, 0, 640, 350).data;
+      for (const [i, r, g, b] of samples)
+        if (d[i * 4] !== r || d[i * 4 + 1] !== g || d[i * 4 + 2] !== b) return;
+      window.vntTableAt = now;
+    };
+  })();`;
+}
+
+async function press(page, key) {
+  const codes = { b: ['KeyB', 66, 'b'], 1: ['Digit1', 49, '1'], Backspace: ['Backspace', 8, ''] };
+  const [code, keyCode, text] = codes[key];
+  const { Input } = page.client;
+  await Input.dispatchKeyEvent({ type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode,
+                                 nativeVirtualKeyCode: keyCode, text, unmodifiedText: text });
+  await Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
+}
+
+async function main() {
+  const sizes = transferSizes();
+  const sum = (names, field) => names.filter(n => sizes[n]).reduce((t, n) => t + sizes[n][field], 0);
+  const moduleFiles = ['vantorel.js', 'vantorel.wasm', 'vantorel.data'];
+  const pageFiles = Object.keys(sizes).filter(n => !moduleFiles.includes(n));
+  console.log('transfer size of the site (gzip -9):');
+  for (const [name, s] of Object.entries(sizes))
+    console.log(`  ${name.padEnd(16)} ${String(s.raw).padStart(8)} bytes, ${String(s.gzip).padStart(7)} gzip`);
+  console.log(`  module + data    ${String(sum(moduleFiles, 'raw')).padStart(8)} bytes, ${String(sum(moduleFiles, 'gzip')).padStart(7)} gzip`);
+  console.log(`  whole site       ${String(sum(moduleFiles, 'raw') + sum(pageFiles, 'raw')).padStart(8)} bytes, ` +
+              `${String(sum(moduleFiles, 'gzip') + sum(pageFiles, 'gzip')).padStart(7)} gzip`);
+
+  // Sample pixels of the native table: every 97th pixel that is not black,
+  // outside the chips box and the middle, where the game's opening shows
+  // "Betting is open now!" for 2 s before it writes the chips count.
+  const native = runNative(nativeBuild, 'vntplay', path.join(__dirname, 'scripts', 'keyboard.txt'), { clock: kClock, mouse: false });
+  const table = readPng(native.shots.table);
+  const samples = [];
+  for (let i = 0; i < 640 * 350; i += 97) {
+    const [r, g, b] = [table.rgb[i * 3], table.rgb[i * 3 + 1], table.rgb[i * 3 + 2]];
+    const x = i % 640, y = Math.floor(i / 640);
+    const chipsBox = x >= 520 && y >= 170 && y <= 240, middle = x >= 195 && x <= 475 && y >= 90 && y <= 140;
+    if ((r || g || b) && !chipsBox && !middle) samples.push([i, r, g, b]);
+  }
+
+  const server = await serve(site);
+  try {
+    await withBrowser(async browser => {
+      const page = await openPage(browser);
+      try {
+        await page.client.Page.addScriptToEvaluateOnNewDocument({ source: frameHook(samples) });
+        const url = `${server.origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`;
+        const loads = [], firsts = [];
+        let frames = 0;
+        for (let i = 0; i < 3; ++i) {
+          await page.navigate(url);
+          await page.waitFor('window.vntTableAt > 0', 10000, 'the table');
+          loads.push(await page.evaluate('window.vntTableAt'));
+          firsts.push(await page.evaluate('window.vntFirstFrameAt'));
+          frames = await page.evaluate('window.vntFrames');
+        }
+        console.log(`navigation to the first frame on the canvas: ${firsts.map(t => t.toFixed(0)).join(', ')} ms ` +
+                    `(median ${median(firsts).toFixed(0)} ms)`);
+        console.log(`navigation to the first table frame: ${loads.map(t => t.toFixed(0)).join(', ')} ms ` +
+                    `(median ${median(loads).toFixed(0)} ms; the table is frame ${frames})`);
+
+        // At the table's prompt (after the game's opening): Chromium's CPU over 10 s.
+        await page.waitFor('window.vantorel.prompting', 10000, 'the prompt');
+        await sleep(1000);
+        const before = treeCpuSeconds(browser.proc.pid), t0 = Date.now();
+        await sleep(10000);
+        const used = treeCpuSeconds(browser.proc.pid) - before, seconds = (Date.now() - t0) / 1000;
+        console.log(`Chromium's CPU at the prompt for ${seconds.toFixed(1)} s: ${used.toFixed(2)} s, ` +
+                    `${(100 * used / seconds).toFixed(2)} % of one core (all its processes)`);
+
+        // Key to canvas: the bet field opens, then digits typed and erased.
+        const latencies = [];
+        for (const key of ['b', '1', 'Backspace', '1', 'Backspace', '1', 'Backspace', '1', 'Backspace', '1', 'Backspace']) {
+          await press(page, key);
+          await page.waitFor('window.vntKeyShownAt > 0', 3000, `the frame after ${key}`);
+          latencies.push(await page.evaluate('window.vntKeyShownAt - window.vntKeyAt'));
+          await sleep(150);
+        }
+        console.log(`key to canvas frame: median ${median(latencies).toFixed(1)} ms, ` +
+                    `max ${Math.max(...latencies).toFixed(1)} ms over ${latencies.length} keys`);
+      } finally {
+        await page.close();
+      }
+    });
+  } finally {
+    await server.close();
+  }
+}
+
+main().catch(error => {
+  console.error(`measure: ${error.stack || error.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,392 @@
+// The web build's tests in headless Chromium:
+//   same script, same pixels: three headless scripts run natively and in the
+//     page give identical trace lines, exit status, shot names and pixels;
+//   real input: DevTools mouse and key events on the canvas place a bet and
+//     spin, and the trace shows the bet, the outcome and the balance; a
+//     touch tap is a left click;
+//   the chain in the page: launcher, game, tour and back on one canvas, the
+//     screens as natively;
+//   bad data: a bad picture packed in the data gives the native report;
+//   the page: served from 127.0.0.1 it loads without console errors, and the
+//     canvas shows exactly the table the native host draws.
+//
+// node web_tests.js --site build-web/site --native build [--only NAME]
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const CDP = require('chrome-remote-interface');
+const { serve, withBrowser, openPage, runNative, readPng } = require('./browser');
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+const site = path.resolve(option('--site', 'build-web/site'));
+const nativeBuild = path.resolve(option('--native', 'build'));
+const only = option('--only', '');
+const scripts = path.join(__dirname, 'scripts');
+const kClock = '12:00:00.00';
+
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// The first difference of two lists of lines, or null.
+function firstDifference(a, b) {
+  for (let i = 0; i < Math.max(a.length, b.length); ++i)
+    if (a[i] !== b[i]) return `line ${i + 1}: native "${a[i]}", page "${b[i]}"`;
+  return null;
+}
+
+function comparePixels(name, native, page) {
+  assert(native.width === 640 && native.height === 350, `${name}: the native shot is not 640 x 350`);
+  assert(page.width === 640 && page.height === 350, `${name}: the page's shot is ${page.width} x ${page.height}`);
+  let differing = 0, first = null;
+  for (let i = 0; i < 640 * 350; ++i) {
+    if (native.rgb[i * 3] !== page.rgb[i * 3] || native.rgb[i * 3 + 1] !== page.rgb[i * 3 + 1] ||
+        native.rgb[i * 3 + 2] !== page.rgb[i * 3 + 2]) {
+      if (first === null) first = `(${i % 640}, ${Math.floor(i / 640)})`;
+      ++differing;
+    }
+  }
+  assert(differing === 0, `${name}: ${differing} pixels differ, the first at ${first}`);
+}
+
+// Runs a headless script in the page; resolves to status, trace, shots.
+async function runInPage(page, origin, program, script, mouse) {
+  page.console.length = 0;
+  const query = `program=${program}&host=headless&script=/scripts/${script}&clock=${kClock}&mouse=${mouse ? 1 : 0}`;
+  await page.navigate(`${origin}/index.html?${query}`);
+  await page.waitFor('window.vantorel && window.vantorel.status !== undefined', 60000, `the end of ${script}`);
+  const status = await page.evaluate('window.vantorel.status');
+  const shots = await page.evaluate('window.vantorel.shots');
+  const pictures = {};
+  for (const [name, text] of Object.entries(shots)) pictures[name] = Buffer.from(text, 'base64');
+  const shown = await page.evaluate("document.getElementById('messages').textContent");
+  return { status, trace: page.traceLines(), shots: pictures, errors: page.errors(), shown };
+}
+
+const kSameScripts = [
+  { script: 'keyboard.txt', program: 'vntplay', mouse: false, expect: ['bet 12 5', 'outcome'] },
+  { script: 'pointer.txt', program: 'vntplay', mouse: true, expect: ['bet 1 10', 'outcome'] },
+  { script: 'chain.txt', program: 'vntstart', mouse: true,
+    expect: ['run vntplay.exe', 'start vnttour', 'end vnttour 0', 'outcome', 'end vntstart 0'] },
+  // The script runs out at a prompt: status 3, the shot "last", the report.
+  { script: 'unfinished.txt', program: 'vntplay', mouse: false, status: 3, expect: ['end vntplay 3'] },
+  // A bad script line: status 2 and the report naming the file and the line.
+  { script: 'badline.txt', program: 'vntplay', mouse: false, status: 2, expect: ['end vntplay 2'] },
+];
+
+async function sameScriptSamePixels(page, origin) {
+  for (const c of kSameScripts) {
+    const native = runNative(nativeBuild, c.program, path.join(scripts, c.script), { clock: kClock, mouse: c.mouse });
+    const status = c.status || 0;
+    assert(native.status === status, `${c.script}: the native run ended with ${native.status}: ${native.stderr}`);
+    for (const line of c.expect)
+      assert(native.trace.some(l => l.startsWith(line)), `${c.script}: the native trace lacks "${line}"`);
+    const web = await runInPage(page, origin, c.program, c.script, c.mouse);
+    assert(web.status === native.status, `${c.script}: status ${web.status} in the page, ${native.status} natively`);
+    const difference = firstDifference(native.trace, web.trace);
+    assert(difference === null, `${c.script}: the traces differ at ${difference}`);
+    const nativeNames = Object.keys(native.shots).sort(), webNames = Object.keys(web.shots).sort();
+    assert(nativeNames.join() === webNames.join(),
+           `${c.script}: shots natively ${nativeNames.join(' ')}, in the page ${webNames.join(' ')}`);
+    for (const name of nativeNames)
+      comparePixels(`${c.script} shot ${name}`, readPng(native.shots[name]), readPng(web.shots[name]));
+    // The reports on standard error come as console errors, in the same
+    // words (the script's name is the page's), and show on the page.
+    const nativeErrors = native.stderr.split('\n').filter(l => l)
+      .map(l => l.split(path.join(scripts, c.script)).join(`/scripts/${c.script}`));
+    const webErrors = web.errors.map(e => e.text);
+    const errorDifference = firstDifference(nativeErrors, webErrors);
+    assert(errorDifference === null, `${c.script}: the reports differ at ${errorDifference}`);
+    for (const line of nativeErrors)
+      assert(web.shown.includes(line), `${c.script}: the page does not show "${line}"`);
+    console.log(`  ${c.script}: ${native.trace.length} trace lines and ${nativeNames.length} shots alike`);
+  }
+}
+
+// The canvas's pixels as 640 x 350 RGB.
+async function canvasPixels(page) {
+  const text = await page.evaluate(`(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, 640, 350).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return btoa(s);
+  })()`);
+  return { width: 640, height: 350, rgb: Buffer.from(text, 'base64') };
+}
+
+// Frames drawn so far and the time since the last one, from the page's hook.
+const kFrameHook = `window.vntFrames = 0; window.vntLastFrame = 0;
+  window.vantorelFrameHook = () => { window.vntFrames++; window.vntLastFrame = performance.now(); };`;
+
+// Waits until the program waits at a prompt and the canvas has not changed
+// for `quiet` ms (at most `ms`), as the headless script's `idle`.
+async function settle(page, quiet = 150, ms = 60000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await page.evaluate(`window.vantorel.prompting && performance.now() - window.vntLastFrame > ${quiet}`)) return;
+    await new Promise(r => setTimeout(r, 20));
+  }
+  throw new Error(`the program did not come to a prompt within ${ms} ms; the trace so far: ${page.traceLines().join(" | ")}`);
+}
+
+async function pageRect(page) {
+  return page.evaluate(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height }; })()`);
+}
+
+// A left click on page pixel (x, y) through the DevTools mouse events.
+async function clickAt(page, x, y) {
+  const r = await pageRect(page);
+  const cx = r.x + (x + 0.5) * r.w / 640, cy = r.y + (y + 0.5) * r.h / 350;
+  const { Input } = page.client;
+  await Input.dispatchMouseEvent({ type: 'mouseMoved', x: cx, y: cy });
+  await Input.dispatchMouseEvent({ type: 'mousePressed', x: cx, y: cy, button: 'left', buttons: 1, clickCount: 1 });
+  await Input.dispatchMouseEvent({ type: 'mouseReleased', x: cx, y: cy, button: 'left', buttons: 0, clickCount: 1 });
+}
+
+// One key press through the DevTools key events (a character, Enter, Escape).
+async function press(page, key) {
+  const { Input } = page.client;
+  const named = { Enter: { code: 'Enter', keyCode: 13, text: '\r' },
+                  Escape: { code: 'Escape', keyCode: 27, text: '' },
+                  ' ': { code: 'Space', keyCode: 32, text: ' ' } };
+  const k = named[key] || { code: /[0-9]/.test(key) ? `Digit${key}` : `Key${key.toUpperCase()}`,
+                            keyCode: key.toUpperCase().charCodeAt(0), text: key };
+  await Input.dispatchKeyEvent({ type: 'keyDown', key, code: k.code, windowsVirtualKeyCode: k.keyCode,
+                                 nativeVirtualKeyCode: k.keyCode, text: k.text, unmodifiedText: k.text });
+  await Input.dispatchKeyEvent({ type: 'keyUp', key, code: k.code, windowsVirtualKeyCode: k.keyCode,
+                                 nativeVirtualKeyCode: k.keyCode });
+}
+
+// A tap on page pixel (x, y) through the DevTools touch events.
+async function tapAt(page, x, y) {
+  const r = await pageRect(page);
+  const point = { x: r.x + (x + 0.5) * r.w / 640, y: r.y + (y + 0.5) * r.h / 350 };
+  const { Input } = page.client;
+  await Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [point] });
+  await Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+}
+
+async function waitForTrace(page, prefix, after, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const lines = page.traceLines();
+    for (let i = after; i < lines.length; ++i) if (lines[i].startsWith(prefix)) return i;
+    if (Date.now() > end) throw new Error(`no trace line "${prefix}..." within ${ms} ms; the trace: ${lines.join(' | ')}`);
+    await new Promise(r => setTimeout(r, 20));
+  }
+}
+
+async function realInput(page, origin) {
+  page.console.length = 0;
+  await page.navigate(`${origin}/index.html?program=vntplay&clock=${kClock}`);
+  const start = await waitForTrace(page, 'balance 100', 0);
+  await settle(page);
+  await clickAt(page, 150, 44);   // the spot of bet 1
+  await settle(page);
+  await press(page, 'Y');         // a stake other than 1
+  await settle(page);
+  for (const key of ['1', '0', 'Enter']) await press(page, key);
+  const bet = await waitForTrace(page, 'bet 1 10', start);
+  await settle(page);
+  await clickAt(page, 582, 150);  // the spin box
+  const outcomeAt = await waitForTrace(page, 'outcome ', bet, 30000);
+  await settle(page);
+  await press(page, 'Y');         // another game: the panel shows the balance
+  const balanceAt = await waitForTrace(page, 'balance ', outcomeAt);
+  // A tap is a left click: a second bet on the spot of bet 2, stake 1.
+  await settle(page);
+  await tapAt(page, 227, 44);
+  await settle(page);
+  await press(page, 'N');         // a stake of 1
+  await waitForTrace(page, 'bet 2 1', balanceAt);
+  const lines = page.traceLines();
+  const outcome = Number(lines[outcomeAt].split(' ')[1]);
+  const balance = Number(lines[balanceAt].split(' ')[1]);
+  assert(outcome >= 0 && outcome <= 41, `outcome ${outcome} is outside 0..41`);
+  if (outcome === 1) assert(balance > 90, `bet 1 won but the balance is ${balance}`);
+  else assert(balance === 90, `bet 1 lost (outcome ${outcome}) but the balance is ${balance}, not 90`);
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  console.log(`  bet 1 10, outcome ${outcome}, balance ${balance}; a tap placed bet 2 1`);
+}
+
+async function pageLoads(page, origin) {
+  // The launcher's page as a player opens it.
+  page.console.length = 0;
+  await page.navigate(`${origin}/`);
+  await page.waitFor('window.vntFrames > 0', 5000, 'the first frame on the canvas');
+  await new Promise(r => setTimeout(r, 1500));
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  // The game's page without a mouse: the canvas shows the native table.
+  const native = runNative(nativeBuild, 'vntplay', path.join(scripts, 'keyboard.txt'), { clock: kClock, mouse: false });
+  const table = readPng(native.shots.table);
+  page.console.length = 0;
+  const t0 = Date.now();
+  await page.navigate(`${origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
+  await waitForTrace(page, 'balance 100', 0, 5000);
+  await settle(page, 300, 5000);
+  comparePixels('the canvas at the table', table, await canvasPixels(page));
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  console.log(`  no console errors; the table on the canvas after ${Date.now() - t0} ms`);
+}
+
+// A picture file with a bad header, packed in the module's data: the page
+// gives the native report, on the console and on the page, and status 2.
+async function badData(page, origin, server) {
+  const site = server.site;
+  const metadata = fs.readFileSync(path.join(site, 'vantorel.js'), 'utf8');
+  const found = /"filename":"\/vntm\.bax","start":(\d+),"end":(\d+)/.exec(metadata);
+  assert(found, 'the module does not list vntm.bax among its packed files');
+  const data = Buffer.from(fs.readFileSync(path.join(site, 'vantorel.data')));
+  data.fill('X'.charCodeAt(0), Number(found[1]), Number(found[1]) + 8);
+  server.extra['/vantorel.data'] = data;
+
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vantorel-bad-data-'));
+  let native;
+  try {
+    for (const name of fs.readdirSync(nativeBuild))
+      if (/\.(VEC|bax|BAX|ttl)$/.test(name)) fs.copyFileSync(path.join(nativeBuild, name), path.join(dir, name));
+    const picture = fs.readFileSync(path.join(dir, 'vntm.bax'));
+    picture.fill('X'.charCodeAt(0), 0, 8);
+    fs.writeFileSync(path.join(dir, 'vntm.bax'), picture);
+    native = runNative(nativeBuild, 'vntplay', '', { clock: kClock, mouse: false, cwd: dir });
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  try {
+    assert(native.status === 2, `natively the bad picture gives status ${native.status}, not 2`);
+    page.console.length = 0;
+    await page.navigate(`${origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
+    await page.waitFor('window.vantorel && window.vantorel.status !== undefined', 10000, 'the end');
+    assert(await page.evaluate('window.vantorel.status') === 2, 'the page does not end with status 2');
+    const nativeErrors = native.stderr.split('\n').filter(l => l);
+    const webErrors = page.errors().map(e => e.text);
+    const difference = firstDifference(nativeErrors, webErrors);
+    assert(difference === null, `the reports differ at ${difference}`);
+    const shown = await page.evaluate("document.getElementById('messages').textContent");
+    for (const line of nativeErrors) assert(shown.includes(line), `the page does not show "${line}"`);
+    console.log(`  ${nativeErrors.join(' / ')}`);
+  } finally {
+    delete server.extra['/vantorel.data'];
+  }
+}
+
+// The chain on the web host, played from the keyboard: the launcher starts
+// the game, the game's menu starts the tour, the tour ends back at the
+// table, and leaving the game ends the launcher with the game's closing
+// notice still on the canvas. The canvas shows exactly the screens the
+// native run shows. (The launcher's titles and the tour's pages take their
+// real time, about 90 s; this test has a page of its own beside the others.)
+async function chainInThePage(page, origin) {
+  const native = runNative(nativeBuild, 'vntstart', path.join(scripts, 'chain_keys.txt'), { clock: kClock, mouse: false });
+  assert(native.status === 0, `the native chain ended with ${native.status}: ${native.stderr}`);
+  const shot = name => readPng(native.shots[name]);
+  page.console.length = 0;
+  await page.navigate(`${origin}/index.html?mouse=0&clock=${kClock}`);
+  const game = await waitForTrace(page, 'start vntplay', 0, 90000);
+  await waitForTrace(page, 'balance 100', game);
+  await settle(page);
+  comparePixels('the table', shot('table'), await canvasPixels(page));
+  await press(page, 'm');
+  await settle(page);
+  await press(page, 'G');
+  await press(page, 'Enter');
+  const tour = await waitForTrace(page, 'start vnttour', game);
+  await settle(page);
+  comparePixels('the tour\'s first page', shot('tour'), await canvasPixels(page));
+  for (let i = 0; i < 8; ++i) {
+    await press(page, ' ');
+    await settle(page);
+  }
+  const tourEnd = await waitForTrace(page, 'end vnttour 0', tour);
+  await waitForTrace(page, 'balance 100', tourEnd);
+  await settle(page);
+  comparePixels('the table after the tour', shot('back'), await canvasPixels(page));
+  await press(page, 'Escape');
+  await settle(page);
+  await press(page, 'Y');
+  await waitForTrace(page, 'end vntstart 0', tourEnd, 30000);
+  await page.waitFor('window.vantorel.status === 0', 5000, 'status 0');
+  // The game's closing notice came back to the launcher: its lines in light
+  // green stay on the canvas.
+  const last = await canvasPixels(page);
+  let green = 0;
+  for (let y = 42; y <= 55; ++y)
+    for (let x = 152; x <= 400; ++x) {
+      const i = (y * 640 + x) * 3;
+      if (last.rgb[i] === 0x55 && last.rgb[i + 1] === 0xFF && last.rgb[i + 2] === 0x55) ++green;
+    }
+  assert(green > 20, `the closing notice is not on the canvas at the end (${green} light green pixels)`);
+  await page.waitFor("!document.getElementById('again').hidden", 1000, 'the offer to play again');
+  const difference = firstDifference(native.trace, page.traceLines());
+  assert(difference === null, `the traces differ at ${difference}`);
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  console.log(`  ${native.trace.length} trace lines as natively; the table, the tour, the table again ` +
+              'alike; the closing notice stays');
+}
+
+const kTests = [
+  ['same script, same pixels', sameScriptSamePixels],
+  ['real input', realInput],
+  ['the chain in the page', chainInThePage],
+  ['the page loads', pageLoads],
+  ['bad data', badData],
+];
+
+async function main() {
+  const extra = {};
+  for (const c of kSameScripts) extra[`/scripts/${c.script}`] = path.join(scripts, c.script);
+  const server = await serve(site, extra);
+  server.extra = extra;
+  server.site = site;
+  let failed = 0;
+  try {
+    await withBrowser(async browser => {
+      // The chain runs in a page of its own beside the other tests.
+      const run = async (page, [name, test]) => {
+        try {
+          await test(page, server.origin, server);
+          console.log(`PASS ${name}`);
+        } catch (error) {
+          ++failed;
+          console.log(`FAIL ${name}: ${error.message}`);
+        }
+      };
+      const chosen = kTests.filter(([name]) => !only || name.includes(only));
+      const alone = chosen.filter(([name]) => name === 'the chain in the page');
+      const rest = chosen.filter(([name]) => name !== 'the chain in the page');
+      const pages = [];
+      try {
+        const lanes = [];
+        for (const tests of [alone, rest]) {
+          if (!tests.length) continue;
+          const target = await CDP.New({ port: browser.port, host: '127.0.0.1' });
+          const page = await openPage(browser, target.id);
+          pages.push(page);
+          await page.client.Page.addScriptToEvaluateOnNewDocument({ source: kFrameHook });
+          lanes.push((async () => { for (const test of tests) await run(page, test); })());
+        }
+        await Promise.all(lanes);
+      } finally {
+        for (const page of pages) await page.close();
+      }
+    });
+  } finally {
+    await server.close();
+  }
+  if (failed) {
+    console.log(`${failed} web test(s) failed`);
+    process.exit(1);
+  }
+}
+
+main().catch(error => {
+  console.error(`web tests: ${error.stack || error.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,46 @@
+// The web module's entry: the three programs linked into one module. The
+// page names the program that starts first (its first argument: vntstart,
+// vntplay or vnttour); runProgram starts a sibling by calling its entry.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/web_host.h"
+
+// The programs' own main functions, renamed for this module by the build.
+int vntstartEntry();
+int vntplayEntry();
+int vnttourEntry();
+
+// Tells the page that the chain has ended: the shots go to
+// window.vantorel.shots and the status to window.vantorel.status.
+EM_JS(void, vnt_web_ended, (int status), {
+    if (Module['onEnded']) Module['onEnded'](status);
+});
+
+namespace vnt::platform::web {
+
+ProgramEntry programEntry(const std::string& name) {
+    if (name == "vntstart") return vntstartEntry;
+    if (name == "vntplay") return vntplayEntry;
+    if (name == "vnttour") return vnttourEntry;
+    return nullptr;
+}
+
+}  // namespace vnt::platform::web
+
+int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "vntstart";
+    const vnt::platform::web::ProgramEntry entry = vnt::platform::web::programEntry(first);
+    int status = 2;
+    if (entry == nullptr)
+        std::fprintf(stderr, "%s: there is no such program (vntstart, vntplay, vnttour)\n",
+                     first.c_str());
+    else
+        status = entry();
+    std::fflush(nullptr);
+    vnt_web_ended(status);
+    return status;
+}
