@@ -35,13 +35,14 @@ enum class BetState {
     Place,
     EndOfBet,
     Spin,
+    KeyboardPlay,
     Leave
 };
 
 // What the loop keeps between its states.
 struct LoopLocals {
     int bet = 0;
-    bool stakeFromPointer = false;  // which stake question the check answers
+    bool pointerStake = false;      // the stake came through the pointer questions
     bool repeatHowMany = false;     // the pointer path's stake field again, no new question
     bool spinKeyInHowMany = false;  // the spin key ended the last "  How many ?" field
 };
@@ -78,11 +79,34 @@ BetState opening(GameProgram& g) {
     return BetState::Top;
 }
 
+// A number field of the loop: what it read, with the spin key noted in the
+// loop's cells.
+long readLoopField(GameProgram& g, int entryMaxLength) {
+    const NumberField field = readNumberField(g.display, entryMaxLength);
+    noteFieldEnd(g, field);
+    return field.value;
+}
+
+// Where the loop goes when the menu ended a pick or a command: keyboard
+// play, or out.
+BetState afterMenu(MenuChoice choice) {
+    return choice == MenuChoice::KeyboardPlay ? BetState::KeyboardPlay : BetState::Leave;
+}
+
+// Takes what a pick gave: the bet or the spin request. A right click leaves
+// pickResult as it was.
+void notePick(GameProgram& g, const Pick& pick) {
+    if (pick.result == PickResult::BetPicked) g.pickedBet = pick.pickedBet;
+    if (pick.result != PickResult::None) g.pickResult = pick.result;
+}
+
 BetState top(GameProgram& g) {
     Display& d = g.display;
     if (detectMouse(d) == 0) return BetState::Commands;
     g.inputMode = InputMode::PointerMode;
-    pickBetWithPointer(g);
+    const Pick pick = pickBetWithPointer(g);
+    if (pick.menu != MenuChoice::Resume) return afterMenu(pick.menu);
+    notePick(g, pick);
     hidePointer(d);
     return g.pickResult == PickResult::SpinRequested ? BetState::Spin : BetState::BetEntry;
 }
@@ -98,7 +122,10 @@ BetState commands(GameProgram& g) {
         const std::string key = readKeyWaiting(d, kForever);
         if (key.size() != 1) continue;  // extended keys do nothing here
         switch (key[0]) {
-            case 'm': openMenu(g); break;
+            case 'm':
+                // Leaving through the menu left ExitConfirmed, seen above.
+                if (openMenu(g) == MenuChoice::KeyboardPlay) return BetState::KeyboardPlay;
+                break;
             case 'b': return BetState::BetEntry;
             case 'c': showChipBank(g); break;
             case 27: askExit(g); break;
@@ -135,9 +162,7 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
         do {
             setTextCursor(d, 19, 74);
             setTextColour(d, 10, 0);
-            g.entry.entryMaxLength = 3;
-            g.entry.entryAllowedChars = "0123456789";
-            value = fieldValue(readNumberField(g));
+            value = readLoopField(g, 3);
         } while (value > 180);
 
         if (g.pendingAction == PendingAction::SpinFromEntry) {
@@ -154,7 +179,7 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
 
 BetState keyboardStake(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    local.stakeFromPointer = false;
+    local.pointerStake = false;
     if (g.pendingAction == PendingAction::RepeatStakeEntry) {
         g.pendingAction = PendingAction::None;  // the same field again, no new label
     } else {
@@ -166,8 +191,7 @@ BetState keyboardStake(GameProgram& g, LoopLocals& local) {
     printText(d, "     ", false);
     setTextCursor(d, 21, 74);
     setTextColour(d, 10, 0);
-    g.entry.entryMaxLength = 5;
-    g.table.currentStake = static_cast<std::int32_t>(fieldValue(readNumberField(g)));
+    g.table.currentStake = static_cast<std::int32_t>(readLoopField(g, 5));
     if (g.table.currentStake == 0) return BetState::EndOfBet;  // no bet is placed
     return BetState::StakeCheck;
 }
@@ -177,17 +201,15 @@ void askHowMany(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
     setTextColour(d, 10, 0);
     const std::int32_t chips = g.table.chipsLeft;
-    g.entry.entryMaxLength = chips > 999'999 ? 6 : (chips > 99'999 ? 5 : 4);
-    g.entry.entryAllowedChars = "0123456789";
+    const int entryMaxLength = chips > 999'999 ? 6 : (chips > 99'999 ? 5 : 4);
     setTextCursor(d, 5, 72);
-    g.table.currentStake = static_cast<std::int32_t>(fieldValue(readNumberField(g)));
-    g.pointerStake = 1;
+    g.table.currentStake = static_cast<std::int32_t>(readLoopField(g, entryMaxLength));
     local.spinKeyInHowMany = g.spinRequested;
 }
 
 BetState pointerStake(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    local.stakeFromPointer = true;
+    local.pointerStake = true;
     if (local.repeatHowMany) {
         local.repeatHowMany = false;
         askHowMany(g, local);
@@ -206,7 +228,6 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
     if (waitYesNo(d) == 'N') {
         clearScreen(d, ClearKind::ViewportOnly);
         g.table.currentStake = 1;
-        g.pointerStake = 1;
         return BetState::StakeCheck;
     }
     clearScreen(d, ClearKind::ViewportOnly);
@@ -221,7 +242,7 @@ BetState stakeCheck(GameProgram& g, LoopLocals& local) {
     beep(d);
     beep(d);
     showNotEnoughChips(g);
-    if (local.stakeFromPointer) {
+    if (local.pointerStake) {
         local.repeatHowMany = true;  // asked again, whether chips were bought or not
         return BetState::PointerStake;
     }
@@ -231,7 +252,7 @@ BetState stakeCheck(GameProgram& g, LoopLocals& local) {
 
 BetState place(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    if (g.pointerStake == 1)
+    if (local.pointerStake)
         for (int row = 3; row <= 7; ++row) blankRow(d, row, 69, 11);
 
     if (addPlacedBet(g.table, local.bet, g.table.currentStake)) {
@@ -246,17 +267,15 @@ BetState place(GameProgram& g, LoopLocals& local) {
     }
     g.pendingAction = PendingAction::None;
 
-    if (g.pointerStake == 1) {
-        g.pointerStake = 0;
+    if (local.pointerStake)
         for (int row = 3; row <= 6; ++row) blankRow(d, row, 68, 12);
-    }
     if (g.pickResult == PickResult::BetPicked) {
         g.pickResult = PickResult::None;
         // The spin key ended the stake field: the bet is placed and the
         // wheel spins, as after "5s" in the "chips:" field. The clicked bet
         // stands for the typed bet number, after which the table is no
         // longer freshly drawn.
-        if (local.stakeFromPointer && local.spinKeyInHowMany) {
+        if (local.pointerStake && local.spinKeyInHowMany) {
             local.spinKeyInHowMany = false;
             g.tableFreshlyDrawn = false;
             return BetState::EndOfBet;
@@ -285,8 +304,10 @@ BetState spinState(GameProgram& g) {
         askPlayAgain(g);
         if (g.pendingAction == PendingAction::ExitConfirmed) return BetState::Leave;
         g.table.nextPlaced = 1;
-        pickBetWithPointer(g);
-        if (g.pickResult == PickResult::BetPicked) {
+        const Pick pick = pickBetWithPointer(g);
+        if (pick.menu != MenuChoice::Resume) return afterMenu(pick.menu);
+        notePick(g, pick);
+        if (pick.result == PickResult::BetPicked) {
             hidePointer(g.display);
             return BetState::BetEntry;
         }
@@ -295,6 +316,14 @@ BetState spinState(GameProgram& g) {
     }
     askPlayAgain(g);
     return BetState::Commands;
+}
+
+// The menu's "Keys" during pointer play: a second betting loop, nested,
+// starts at the keyboard bet prompt and plays the rest of the game; when it
+// returns the player has left, and so does this loop.
+BetState keyboardPlay(GameProgram& g) {
+    runBettingLoop(g);
+    return BetState::Leave;
 }
 
 }  // namespace
@@ -314,6 +343,7 @@ void runBettingLoop(GameProgram& g) {
             case BetState::Place: state = place(g, local); break;
             case BetState::EndOfBet: state = endOfBet(g); break;
             case BetState::Spin: state = spinState(g); break;
+            case BetState::KeyboardPlay: state = keyboardPlay(g); break;
             case BetState::Leave: break;
         }
     }

@@ -48,21 +48,17 @@ long fieldValue(const std::string& text) {
     return v;
 }
 
-std::string readNumberField(GameProgram& g) {
-    Display& d = g.display;
-    g.spinRequested = false;
-    // A spin key that ended an earlier field which was then refused (a bet
-    // number above 180, the chips to buy) must not drop the next number.
-    if (g.pendingAction == PendingAction::SpinFromEntry) g.pendingAction = PendingAction::None;
+NumberField readNumberField(Display& d, int entryMaxLength, std::string_view entryAllowedChars) {
     std::string fieldText;
     int fieldLength = 0;
     bool cursorShown = false;
     bool fieldDone = false;
+    bool spinKey = false;
     float lastToggle = 0;
     const int startColumn = textColumn(d);
-    const int maxLength = g.entry.entryMaxLength;
 
-    printText(d, std::string(static_cast<size_t>(maxLength > 0 ? maxLength : 0), ' '), false);
+    printText(d, std::string(static_cast<size_t>(entryMaxLength > 0 ? entryMaxLength : 0), ' '),
+              false);
     setTextCursor(d, kKeep, startColumn, 0);
 
     while (!fieldDone) {
@@ -80,9 +76,8 @@ std::string readNumberField(GameProgram& g) {
 
         const char c = key[0];
         if (key.size() == 1 && c == 's') {
-            g.spinRequested = true;
+            spinKey = true;
             fieldDone = true;
-            g.pendingAction = PendingAction::SpinFromEntry;
         } else if (key.size() == 1 && c == 13) {
             fieldDone = true;
         } else if (key.size() == 1 && c == 8) {
@@ -92,15 +87,26 @@ std::string readNumberField(GameProgram& g) {
                 fieldText.resize(static_cast<size_t>(fieldLength));
             }
         } else if (key.size() == 1 && c != 0 &&
-                   g.entry.entryAllowedChars.find(c) != std::string::npos &&
-                   fieldLength < maxLength) {
+                   entryAllowedChars.find(c) != std::string_view::npos &&
+                   fieldLength < entryMaxLength) {
             printText(d, std::string(1, c), false);
             ++fieldLength;
             fieldText += c;
         }
     }
     printText(d, std::string(" ") + kCursorLeft, false);
-    return fieldText;
+    return {fieldValue(fieldText), spinKey};
+}
+
+void noteFieldEnd(GameProgram& g, const NumberField& field) {
+    g.spinRequested = field.spinKey;
+    if (field.spinKey) {
+        g.pendingAction = PendingAction::SpinFromEntry;
+    } else if (g.pendingAction == PendingAction::SpinFromEntry) {
+        // A spin key that ended an earlier field which was then refused (a
+        // bet number above 180, the chips to buy) must not drop this number.
+        g.pendingAction = PendingAction::None;
+    }
 }
 
 void showChipBank(GameProgram& g) {
@@ -126,11 +132,11 @@ void showChipBank(GameProgram& g) {
     refreshStatusPanel(g);
     setInk(d, 12);
     drawBitmapText(d, "chips to buy", 536, 294, 1);
-    g.entry.entryAllowedChars = "0123456789";
     setTextCursor(d, 23, 72);
     setTextColour(d, 10, 0);
-    g.entry.entryMaxLength = 4;
-    const long bought = fieldValue(readNumberField(g));
+    const NumberField field = readNumberField(d, 4);
+    noteFieldEnd(g, field);
+    const long bought = field.value;
     copyPage(d, 1, 0);
     g.table.chipsLeft += static_cast<std::int32_t>(bought);
     refreshStatusPanel(g);

@@ -9,7 +9,6 @@
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
-#include "game/betting.h"
 #include "game/charts.h"
 #include "game/chipbank.h"
 #include "game/screens.h"
@@ -59,19 +58,24 @@ void runGuidedTour(GameProgram& g) {
     runProgram(g.display, "vnttour.exe");
 }
 
-void switchToKeys(GameProgram& g) {
+// "Keys" during keyboard play ends the game; during pointer play it
+// switches to keyboard play for the rest of the game.
+MenuChoice switchToKeys(GameProgram& g) {
     if (g.inputMode == InputMode::KeyboardEntry) {
         g.pendingAction = PendingAction::ExitConfirmed;
-        return;
+        return MenuChoice::Leave;
     }
     g.inputMode = InputMode::KeyboardEntry;
-    runBettingLoop(g);  // starts at the keyboard bet prompt
-    showClosingNotice(g);
+    return MenuChoice::KeyboardPlay;
+}
+
+MenuChoice choiceAfter(const GameProgram& g) {
+    return g.pendingAction == PendingAction::ExitConfirmed ? MenuChoice::Leave : MenuChoice::Resume;
 }
 
 }  // namespace
 
-void openMenu(GameProgram& g) {
+MenuChoice openMenu(GameProgram& g) {
     Display& d = g.display;
 
     // Prompts go; the clean page takes the chips count; the chips of the
@@ -93,10 +97,10 @@ void openMenu(GameProgram& g) {
 
     if (code == kEsc) {
         restoreTable(g);
-        return;
+        return choiceAfter(g);
     }
     if (code != kEnter && (code < kLeftClick || code > kMiddleClick)) {
-        return;  // Ctrl+C, F10 and odd buttons: the list put back what it covered
+        return choiceAfter(g);  // Ctrl+C, F10 and odd buttons: the list put back what it covered
     }
 
     switch (selection) {
@@ -110,7 +114,7 @@ void openMenu(GameProgram& g) {
             showChipBank(g);
             break;
         case Keys:
-            switchToKeys(g);
+            if (switchToKeys(g) == MenuChoice::KeyboardPlay) return MenuChoice::KeyboardPlay;
             break;
         case GuidedTour:
             runGuidedTour(g);
@@ -125,11 +129,12 @@ void openMenu(GameProgram& g) {
         case ExitGame:
             askExit(g);
             hidePointer(d);
-            return;  // the question restored the screen itself, or the game ends
+            return choiceAfter(g);  // the question restored the screen itself, or the game ends
         default:
-            return;
+            return choiceAfter(g);
     }
     restoreTable(g);
+    return choiceAfter(g);
 }
 
 }  // namespace vnt

@@ -136,13 +136,15 @@ void markOutcome(GameProgram& g, int outcome) {
 
 void settleAll(GameProgram& g) {
     TableState& t = g.table;
-    const int count = t.nextPlaced - 1;
-    // The bet counter itself runs through the placed bets and ends one
-    // above the last one settled.
-    for (t.nextPlaced = 1; t.nextPlaced <= count; ++t.nextPlaced) {
-        if (settleOne(t, t.nextPlaced)) refreshStatusPanel(g);
-        t.spinSettled = true;
+    // The balance on the screen climbs win by win, in the order of placement.
+    for (const std::int32_t balance : settlePlacedBets(t)) {
+        t.chipsLeft = balance;
+        refreshStatusPanel(g);
     }
+    // The bet counter ran through the placed bets and ends one above the
+    // last one settled.
+    if (t.nextPlaced > 1) t.spinSettled = true;
+    if (t.nextPlaced < 1) t.nextPlaced = 1;
 }
 
 void spin(GameProgram& g) {

@@ -13,8 +13,6 @@ namespace vnt {
 
 namespace {
 
-constexpr int kMostStacks = 9'999'999;
-
 // 4 x 6 dots per digit, one string per row.
 constexpr const char* kSmallDigits[10][6] = {
     {".##.", "#..#", "#..#", "#..#", "#..#", ".##."},
@@ -41,8 +39,9 @@ void drawSmallDigit(Display& d, char digit, int x, int y) {
 
 void refreshStatusPanel(GameProgram& g) {
     Display& d = g.display;
-    std::int32_t& chips = g.table.chipsLeft;
-    g.stacksOfTenThousand = 0;
+    const BalanceSplit split = splitBalance(g.table.chipsLeft);
+    g.table.chipsLeft = split.balance;
+    g.stacksOfTenThousand = split.stacks;
 
     // What an earlier refresh drew goes first: a longer stack count, a stack
     // chip the balance no longer has, the digits of the capped balance that
@@ -50,16 +49,8 @@ void refreshStatusPanel(GameProgram& g) {
     showCleanTableIn(g, kBalanceArea);
     showCleanTableIn(g, kStackArea);
 
-    if (chips > kBalanceLimit) {
-        capBalance(g.table);  // all eight digits are drawn, no stack chip
-    } else if (chips > 9'999) {
-        // Split off whole stacks of 10,000 (the same as taking 10,000 at a
-        // time while more than 9,999 is left).
-        std::int32_t stacks = chips / 10'000;
-        chips -= stacks * 10'000;
-        g.stacksOfTenThousand = stacks > kMostStacks ? kMostStacks : stacks;
-        g.suppressStakeLabel = 1;
-        drawChipMarker(d, 548, 240, 0, 0, g.suppressStakeLabel);
+    if (split.stacks > 0) {
+        drawChipMarker(d, 548, 240, 0, 0, StakeLabel::Suppressed);
         setInk(d, 12);
         selectBitmapFont(d, 8);
         drawBitmapText(d, " " + std::to_string(g.stacksOfTenThousand), 562, 239, 1);
@@ -71,17 +62,16 @@ void refreshStatusPanel(GameProgram& g) {
     printText(d, "           ", false);
 
     setInk(d, 10);
-    const std::string s = " " + std::to_string(chips);
+    const std::string s = " " + std::to_string(split.shown);
     int x = 594 - 9 * static_cast<int>(s.size());
     for (size_t i = 1; i < s.size(); ++i) {
         drawSmallDigit(d, s[i], x, 200);
         x += 19;
     }
 
-    chips += g.stacksOfTenThousand * 10'000;
     // Whatever restores page 0 from page 1 later brings this balance back.
     keepPanelOnPageOne(g);
-    platform::trace("balance " + std::to_string(chips));
+    platform::trace("balance " + std::to_string(g.table.chipsLeft));
 }
 
 }  // namespace vnt

@@ -84,7 +84,7 @@ void drawTableScreen(Display& d) {
     copyPage(d, 0, 1);
 }
 
-void drawChipMarker(Display& d, int x, int y, int bet, int stake, int& suppressStakeLabel) {
+void drawChipMarker(Display& d, int x, int y, int bet, int stake, StakeLabel suppressStakeLabel) {
     setInk(d, 14);
     drawInkCircle(d, x, y, 8, 2);
     drawInkLine(d, x - 5, y - 4, x + 5, y + 4, 1);
@@ -94,10 +94,7 @@ void drawChipMarker(Display& d, int x, int y, int bet, int stake, int& suppressS
     setInk(d, 14);
     drawInkCircle(d, x, y, 4, 2);
 
-    if (suppressStakeLabel == 1) {
-        suppressStakeLabel = 0;
-        return;
-    }
+    if (suppressStakeLabel == StakeLabel::Suppressed) return;
     if (stake > 1) {
         setInk(d, (bet == 45 || bet == 46) ? 2 : 12);
         drawBitmapText(d, " " + std::to_string(stake), x + 1, y, 2, TextLayout::Rightward);

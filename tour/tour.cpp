@@ -52,8 +52,7 @@ void captionLine(TourProgram& t, int x1, int y1, int x2, int y2, std::string_vie
 
 // The chip's rim, rings and cross at the chip spot, without a stake.
 void chipSymbol(TourProgram& t) {
-    int suppressStakeLabel = 1;
-    drawChipMarker(t.display, t.chipSpotX, t.chipSpotY, 0, 0, suppressStakeLabel);
+    drawChipMarker(t.display, t.chipSpotX, t.chipSpotY, 0, 0, StakeLabel::Suppressed);
 }
 
 void bitmapLabel(TourProgram& t, int ink, std::string_view text, int x, int y) {
