@@ -19,7 +19,6 @@ constexpr int kLeft = platform::kExtended + 75;
 constexpr int kRight = platform::kExtended + 77;
 constexpr int kPgUp = platform::kExtended + 73;
 constexpr int kPgDn = platform::kExtended + 81;
-constexpr int kClick = 768;   // + the buttons held when the click began
 
 // The pointer rests here while the menu is open; only its movement away
 // from this point is read.
@@ -40,7 +39,7 @@ int hotkeyOf(const std::string& text, bool digits, int* position = nullptr) {
     return -1;
 }
 
-// One input of the menu: a key code, or kClick + buttons.
+// One input of the menu: a key code, or kMenuClick + buttons.
 int nextInput(Display& d) {
     platform::Host& host = *d.host;
     const bool mouse = mouseThere(d);
@@ -61,7 +60,7 @@ int nextInput(Display& d) {
                 while (readMouseDriver(d.ink.mouse, host).buttons != 0)
                     host.wait(INFINITY, platform::WaitKind::Prompt);
                 setPointerPosition(d, kRest, kRest);
-                return kClick + held;
+                return kMenuClick + held;
             }
             int moved = 0;
             if (m.x >= kRest + 8)
@@ -87,13 +86,13 @@ void setListMenuOption(Display& d, int option, int value) {
     ListMenuOptions& o = d.ink.menu;
     const ListMenuOptions defaults;
     switch (option) {
-        case 0: o.itemInk = value != 0 ? value : defaults.itemInk; break;
-        case 1: o.frameInk = value != 0 ? value : defaults.frameInk; break;
-        case 2: o.highlightInk = value != 0 ? value : defaults.highlightInk; break;
-        case 3: o.hotkeyInk = value != 0 ? value : defaults.hotkeyInk; break;
-        case 4: o.closeKey = value != 0 ? value : defaults.closeKey; break;
-        case 5: o.hotkeyCloses = value != 0; break;
-        case 8: o.digitHotkeys = value != 0; break;
+        case kMenuItemInk: o.itemInk = value != 0 ? value : defaults.itemInk; break;
+        case kMenuFrameInk: o.frameInk = value != 0 ? value : defaults.frameInk; break;
+        case kMenuHighlightInk: o.highlightInk = value != 0 ? value : defaults.highlightInk; break;
+        case kMenuHotkeyInk: o.hotkeyInk = value != 0 ? value : defaults.hotkeyInk; break;
+        case kMenuCloseKey: o.closeKey = value != 0 ? value : defaults.closeKey; break;
+        case kMenuHotkeyCloses: o.hotkeyCloses = value != 0; break;
+        case kMenuDigitHotkeys: o.digitHotkeys = value != 0; break;
         default: break;   // options the menu does not use
     }
 }
@@ -163,7 +162,7 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
         }
 
         const int input = nextInput(d);
-        if (input > kClick) {
+        if (input > kMenuClick) {
             code = input;
             break;
         }

@@ -21,24 +21,13 @@ namespace {
 
 constexpr size_t kMaxFontLines = 257;
 
-// The system clock ticks 1193180 / 65536 times a second and starts again at
-// midnight.
-constexpr double kTickSeconds = 65536.0 / 1193180.0;
-constexpr double kSecondsPerDay = 86400.0;
 
 [[noreturn]] void showMissingFile(Display& d, const std::string& name) {
     beep(d);
     printText(d, "", true);
-    if (d.launcherWording) {
-        printText(d, "Vektorzeichensatz '" + name + "' kann nicht geladen werden!", true);
-        printText(d,
-                  "Taste dr\x81"
-                  "cken...",
-                  false);
-    } else {
-        printText(d, "The file" + name + "is missing from the directory!", true);
-        printText(d, "Press any key . . .", false);
-    }
+    const MissingFileWording& wording = d.missingFileWording;
+    printText(d, wording.before + name + wording.after, true);
+    printText(d, wording.prompt, false);
     waitKey(d);
     endProgram(d);
 }
@@ -65,10 +54,10 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 double nextTickDeadline(platform::Host& host) {
     const double start = host.startTimeOfDay();
     const double tod = start + host.now();
-    const double continuous = (std::floor(tod / kTickSeconds) + 1.0) * kTickSeconds;
+    const double continuous = (std::floor(tod / kSecondsPerTick) + 1.0) * kSecondsPerTick;
     const double midnight = std::floor(tod / kSecondsPerDay) * kSecondsPerDay;
     const double sinceMidnight =
-        midnight + (std::floor((tod - midnight) / kTickSeconds) + 1.0) * kTickSeconds;
+        midnight + (std::floor((tod - midnight) / kSecondsPerTick) + 1.0) * kSecondsPerTick;
     return std::min(continuous, sinceMidnight) - start + 1e-6;
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -66,10 +68,7 @@ BetState opening(GameProgram& g) {
     resetPageOne(g);
     if (nested) return BetState::BetEntry;
 
-    for (int a = 1; a <= 121; a += 4) {
-        setViewport(d, 325 - a, 100, 340 + a, 128, 1, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {325, 100, 340, 128, 1, 0, 1, 0}, 1, 121, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
     drawCaption(d, "Betting is open now!", 20, 46, 8, 15, 0);
@@ -157,7 +156,7 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
     for (;;) {
         setInk(d, 12);
         selectBitmapFont(d, 8);
-        drawBitmapText(d, "bet:", 552, 255, 1);
+        drawBitmapText(d, "bet:", 552, 255, kOpaque);
         long value = 0;
         do {
             setTextCursor(d, 19, 74);
@@ -185,7 +184,7 @@ BetState keyboardStake(GameProgram& g, LoopLocals& local) {
     } else {
         setInk(d, 12);
         selectBitmapFont(d, 8);
-        drawBitmapText(d, "chips:", 536, 283, 1);
+        drawBitmapText(d, "chips:", 536, 283, kOpaque);
     }
     setTextCursor(d, 21, 74);
     printText(d, "     ", false);
@@ -216,10 +215,7 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
         return BetState::StakeCheck;
     }
     local.spinKeyInHowMany = false;
-    for (int a = 4; a <= 40; a += 4) {
-        setViewport(d, 586 - a, 42, 586 + a, 72, 0, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {586, 42, 586, 72, 1, 0, 1, 0}, 4, 40, 4, kBlack, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
     drawCaption(d, " More chips ", 26, 30, 4, 15, 0);

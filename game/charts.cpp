@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -16,9 +18,10 @@ namespace vnt {
 
 namespace {
 
-constexpr int kLabelInk = 12;   // light red on black
-constexpr int kOpaque = 1;      // the label's cells, leading blank included
-constexpr int kDigitsOnly = 2;  // only the digit pixels
+constexpr int kLabelInk = kLightRed;  // on black
+// The labels are drawn opaque (their cells, leading blank included) or
+// transparent (only the digit pixels).
+constexpr int kDigitsOnly = kTransparent;
 
 // The rows of the number lines: 29 apart, 28 below the middle of the table.
 constexpr std::array<int, 9> kLineRows = {54, 83, 112, 141, 170, 199, 227, 255, 283};
@@ -143,10 +146,7 @@ void drawCarreChart(Display& d) {
 
 void showCharts(GameProgram& g) {
     Display& d = g.display;
-    for (int a = 4; a <= 52; a += 4) {
-        setViewport(d, 10, 150 - a, 100, 150 + a, 1, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {10, 150, 100, 150, 0, 1, 0, 1}, 4, 52, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/inklib.h"
 #include "display/picture.h"
 #include "display/surface.h"
@@ -112,10 +114,7 @@ void noteFieldEnd(GameProgram& g, const NumberField& field) {
 void showChipBank(GameProgram& g) {
     Display& d = g.display;
     copyPage(d, 0, 1);
-    for (int a = 8; a <= 168; a += 8) {
-        setViewport(d, 350, 228, 350 + a, 300, 1, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {350, 228, 350, 300, 0, 0, 1, 0}, 8, 168, 8, kBlue, kWhite);
     setWindow(d, 0, 0, 256, 120);
     checkFilePresent(d, "ASCII.VEC");
     drawCaption(d, "Chips remaining: ", 20, 20, 4, 15, 0);
@@ -131,7 +130,7 @@ void showChipBank(GameProgram& g) {
     }
     refreshStatusPanel(g);
     setInk(d, 12);
-    drawBitmapText(d, "chips to buy", 536, 294, 1);
+    drawBitmapText(d, "chips to buy", 536, 294, kOpaque);
     setTextCursor(d, 23, 72);
     setTextColour(d, 10, 0);
     const NumberField field = readNumberField(d, 4);

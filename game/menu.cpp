@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -39,11 +40,11 @@ const std::vector<std::string>& menuItems() {
     return items;
 }
 
-constexpr int kFrameInk = 12;  // light red on black
-constexpr int kHotkeyInk = 12;
+constexpr int kFrameInk = kLightRed;  // on black
+constexpr int kHotkeyInk = kLightRed;
 constexpr int kF10 = platform::kExtended + 68;
 constexpr int kEnter = 13, kEsc = 27;
-constexpr int kLeftClick = 769, kMiddleClick = 772;  // 768 + buttons 1 .. 4
+constexpr int kLeftClick = kMenuClick + 1, kMiddleClick = kMenuClick + 4;
 
 void restoreTable(GameProgram& g) {
     restoreTableScreen(g);
@@ -88,9 +89,9 @@ MenuChoice openMenu(GameProgram& g) {
     showPlacedChips(g);
 
     selectBitmapFont(d, 14);
-    setListMenuOption(d, 1, kFrameInk);
-    setListMenuOption(d, 3, kHotkeyInk);
-    setListMenuOption(d, 4, kF10);
+    setListMenuOption(d, kMenuFrameInk, kFrameInk);
+    setListMenuOption(d, kMenuHotkeyInk, kHotkeyInk);
+    setListMenuOption(d, kMenuCloseKey, kF10);
 
     int selection = Information;
     const int code = runListMenu(d, menuItems(), 0, 0, selection);

@@ -51,14 +51,14 @@ void drawBigDigit(Display& d, int digit, int x, int y) {
 void drawSpinnerFrame(Display& d, int b) {
     setInkAspect(d, 4, 3);
     setInk(d, 2);
-    drawInkCircle(d, 585, 48, 20, 3);
+    drawInkCircle(d, 585, 48, 20, kOr);
     setInk(d, 2);
     if (b % 2 == 0) {
-        drawInkLine(d, 573, 36, 597, 60, 2);
-        drawInkLine(d, 573, 60, 597, 36, 2);
+        drawInkLine(d, 573, 36, 597, 60, kTransparent);
+        drawInkLine(d, 573, 60, 597, 36, kTransparent);
     } else {
-        drawInkLine(d, 585, 32, 585, 64, 2);
-        drawInkLine(d, 565, 48, 605, 48, 2);
+        drawInkLine(d, 585, 32, 585, 64, kTransparent);
+        drawInkLine(d, 565, 48, 605, 48, kTransparent);
     }
     const int c1 = (b % 4 >= 2) ? 2 : 14;
     const int c2 = c1 == 2 ? 14 : 2;
@@ -73,8 +73,8 @@ void drawSpinnerFrame(Display& d, int b) {
 }  // namespace
 
 void drawDot(Display& d, int x, int y) {
-    drawInkCircle(d, x, y, 1, 3);
-    drawInkCircle(d, x, y, 3, 3);
+    drawInkCircle(d, x, y, 1, kOr);
+    drawInkCircle(d, x, y, 3, kOr);
 }
 
 void drawOutcomeNumber(GameProgram& g, int outcome) {
@@ -97,10 +97,10 @@ void drawOutcomeNumber(GameProgram& g, int outcome) {
     }
 
     setInk(d, 2);
-    drawInkBox(d, 532, kDigitY - 4, 634, kDigitY + 48, 1);
-    drawInkBox(d, 534, kDigitY - 6, 632, kDigitY + 46, 1);
+    drawInkBox(d, 532, kDigitY - 4, 634, kDigitY + 48, kOpaque);
+    drawInkBox(d, 534, kDigitY - 6, 632, kDigitY + 46, kOpaque);
     setInk(d, 14);
-    drawInkBox(d, 533, kDigitY - 5, 633, kDigitY + 47, 1);
+    drawInkBox(d, 533, kDigitY - 5, 633, kDigitY + 47, kOpaque);
 }
 
 MarkPoint markPointOf(int outcome) {
@@ -126,12 +126,12 @@ void markOutcome(GameProgram& g, int outcome) {
     Display& d = g.display;
     const MarkPoint m = markPointOf(outcome);
     setInk(d, 10);
-    drawInkBox(d, m.x + 14, m.y + 10, m.x + 41, m.y + 19, 1);
-    drawInkBox(d, m.x + 16, m.y + 12, m.x + 39, m.y + 17, 1);
+    drawInkBox(d, m.x + 14, m.y + 10, m.x + 41, m.y + 19, kOpaque);
+    drawInkBox(d, m.x + 16, m.y + 12, m.x + 39, m.y + 17, kOpaque);
     setInk(d, 14);
-    drawInkBox(d, m.x + 15, m.y + 11, m.x + 40, m.y + 18, 1);
+    drawInkBox(d, m.x + 15, m.y + 11, m.x + 40, m.y + 18, kOpaque);
     setInk(d, 2);
-    drawInkBox(d, m.x + 13, m.y + 9, m.x + 42, m.y + 20, 1);
+    drawInkBox(d, m.x + 13, m.y + 9, m.x + 42, m.y + 20, kOpaque);
 }
 
 void settleAll(GameProgram& g) {

@@ -34,7 +34,7 @@ void drawSmallDigit(Display& d, char digit, int x, int y) {
     const auto& rows = kSmallDigits[digit - '0'];
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 4; ++c)
-            if (rows[r][c] == '#') drawInkCircle(d, x + 4 * c, y + 4 * r, 1, 2);
+            if (rows[r][c] == '#') drawInkCircle(d, x + 4 * c, y + 4 * r, 1, kTransparent);
 }
 
 void refreshStatusPanel(GameProgram& g) {
@@ -53,7 +53,7 @@ void refreshStatusPanel(GameProgram& g) {
         drawChipMarker(d, 548, 240, 0, 0, StakeLabel::Suppressed);
         setInk(d, 12);
         selectBitmapFont(d, 8);
-        drawBitmapText(d, " " + std::to_string(g.stacksOfTenThousand), 562, 239, 1);
+        drawBitmapText(d, " " + std::to_string(g.stacksOfTenThousand), 562, 239, kOpaque);
     }
 
     setTextCursor(d, 15, 68);

@@ -64,12 +64,12 @@ void drawTableScreen(Display& d) {
     drawLine(d, 0, 347, 120, 347, 2, kDotted);
 
     setInk(d, 2);
-    drawBitmapText(d, "ROULETTE", 30, 232, 1, TextLayout::UpwardDoubleWidthHeight);
+    drawBitmapText(d, "ROULETTE", 30, 232, kOpaque, TextLayout::UpwardDoubleWidthHeight);
     selectBitmapFont(d, 8);
     setInk(d, 14);
-    drawBitmapText(d, "The 40-number version", 52, 260, 1, TextLayout::UpwardDoubleWidth);
+    drawBitmapText(d, "The 40-number version", 52, 260, kOpaque, TextLayout::UpwardDoubleWidth);
     setInk(d, 12);
-    drawBitmapText(d, "Vantorel 1.0 - free software", 400, 336, 1, TextLayout::Rightward);
+    drawBitmapText(d, "Vantorel 1.0 - free software", 400, 336, kOpaque, TextLayout::Rightward);
 
     // The chips-left box around its anchor; the balance goes below the divider.
     const int ax = 541, ay = 200;
@@ -78,7 +78,7 @@ void drawTableScreen(Display& d) {
     drawBox(d, ax - 7, ay - 18, ax + 89, ay + 28, 10, kSolid);
     drawLine(d, ax - 7, ay - 7, ax + 89, ay - 7, 14, kDotted);
     setInk(d, 12);
-    drawBitmapText(d, "chips left:", ax, ay - 16, 1, TextLayout::Rightward);
+    drawBitmapText(d, "chips left:", ax, ay - 16, kOpaque, TextLayout::Rightward);
 
     setPages(d, 0, 0);
     copyPage(d, 0, 1);
@@ -86,18 +86,18 @@ void drawTableScreen(Display& d) {
 
 void drawChipMarker(Display& d, int x, int y, int bet, int stake, StakeLabel suppressStakeLabel) {
     setInk(d, 14);
-    drawInkCircle(d, x, y, 8, 2);
-    drawInkLine(d, x - 5, y - 4, x + 5, y + 4, 1);
-    drawInkLine(d, x - 5, y + 4, x + 5, y - 4, 1);
+    drawInkCircle(d, x, y, 8, kTransparent);
+    drawInkLine(d, x - 5, y - 4, x + 5, y + 4, kOpaque);
+    drawInkLine(d, x - 5, y + 4, x + 5, y - 4, kOpaque);
     setInk(d, 2);
-    for (int radius = 7; radius >= 5; --radius) drawInkCircle(d, x, y, radius, 2);
+    for (int radius = 7; radius >= 5; --radius) drawInkCircle(d, x, y, radius, kTransparent);
     setInk(d, 14);
-    drawInkCircle(d, x, y, 4, 2);
+    drawInkCircle(d, x, y, 4, kTransparent);
 
     if (suppressStakeLabel == StakeLabel::Suppressed) return;
     if (stake > 1) {
         setInk(d, (bet == 45 || bet == 46) ? 2 : 12);
-        drawBitmapText(d, " " + std::to_string(stake), x + 1, y, 2, TextLayout::Rightward);
+        drawBitmapText(d, " " + std::to_string(stake), x + 1, y, kTransparent, TextLayout::Rightward);
     }
 }
 
