@@ -71,7 +71,7 @@ BetState opening(GameProgram& g) {
     growBoxOpen(d, {325, 100, 340, 128, 1, 0, 1, 0}, 1, 121, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, "Betting is open now!", 20, 46, 8, 15, 0);
+    drawCaption(d, "Betting is open now!", 20, 46, 8, kWhite, 0);
 
     sleepSeconds(d, 2);
     restoreTableScreen(g);  // the banner goes; the balance is on page 1 already
@@ -154,13 +154,13 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
     }
 
     for (;;) {
-        setInk(d, 12);
+        setInk(d, kLightRed);
         selectBitmapFont(d, 8);
         drawBitmapText(d, "bet:", 552, 255, kOpaque);
         long value = 0;
         do {
             setTextCursor(d, 19, 74);
-            setTextColour(d, 10, 0);
+            setTextColour(d, kLightGreen, kBlack);
             value = readLoopField(g, 3);
         } while (value > 180);
 
@@ -182,14 +182,14 @@ BetState keyboardStake(GameProgram& g, LoopLocals& local) {
     if (g.pendingAction == PendingAction::RepeatStakeEntry) {
         g.pendingAction = PendingAction::None;  // the same field again, no new label
     } else {
-        setInk(d, 12);
+        setInk(d, kLightRed);
         selectBitmapFont(d, 8);
         drawBitmapText(d, "chips:", 536, 283, kOpaque);
     }
     setTextCursor(d, 21, 74);
     printText(d, "     ", false);
     setTextCursor(d, 21, 74);
-    setTextColour(d, 10, 0);
+    setTextColour(d, kLightGreen, kBlack);
     g.table.currentStake = static_cast<std::int32_t>(readLoopField(g, 5));
     if (g.table.currentStake == 0) return BetState::EndOfBet;  // no bet is placed
     return BetState::StakeCheck;
@@ -198,7 +198,7 @@ BetState keyboardStake(GameProgram& g, LoopLocals& local) {
 // The "  How many ?" field of the pointer path.
 void askHowMany(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    setTextColour(d, 10, 0);
+    setTextColour(d, kLightGreen, kBlack);
     const std::int32_t chips = g.table.chipsLeft;
     const int entryMaxLength = chips > 999'999 ? 6 : (chips > 99'999 ? 5 : 4);
     setTextCursor(d, 5, 72);
@@ -218,8 +218,8 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
     growBoxOpen(d, {586, 42, 586, 72, 1, 0, 1, 0}, 4, 40, 4, kBlack, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, " More chips ", 26, 30, 4, 15, 0);
-    drawCaption(d, " [Y/N] ?", 122, 200, 4, 15, 0);
+    drawCaption(d, " More chips ", 26, 30, 4, kWhite, 0);
+    drawCaption(d, " [Y/N] ?", 122, 200, 4, kWhite, 0);
 
     if (waitYesNo(d) == 'N') {
         clearScreen(d, ClearKind::ViewportOnly);
@@ -227,7 +227,7 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
         return BetState::StakeCheck;
     }
     clearScreen(d, ClearKind::ViewportOnly);
-    drawCaption(d, "  How many ?", 10, 20, 4, 15, 0);
+    drawCaption(d, "  How many ?", 10, 20, 4, kWhite, 0);
     askHowMany(g, local);  // 0 is accepted here
     return BetState::StakeCheck;
 }

@@ -45,13 +45,13 @@ void boxedLabel(Display& d, const std::string& text, int x, int y, int bx1, int 
 }
 
 void drawChartsMenu(Display& d) {
-    drawCaption(d, "CHARTS", 40, 20, 4, 15, 0);
-    drawCaption(d, "1. Special Bets", 5, 70, 4, 15, 0);
-    drawCaption(d, "2. Quatres", 5, 110, 4, 15, 0);
-    drawCaption(d, "3. Pairs", 5, 150, 4, 15, 0);
-    drawCaption(d, "4. Carre", 5, 190, 4, 15, 0);
-    drawCaption(d, "5. Exit Charts", 5, 230, 4, 15, 0);
-    drawCaption(d, " Make Choice:", 5, 290, 4, 15, 0);
+    drawCaption(d, "CHARTS", 40, 20, 4, kWhite, 0);
+    drawCaption(d, "1. Special Bets", 5, 70, 4, kWhite, 0);
+    drawCaption(d, "2. Quatres", 5, 110, 4, kWhite, 0);
+    drawCaption(d, "3. Pairs", 5, 150, 4, kWhite, 0);
+    drawCaption(d, "4. Carre", 5, 190, 4, kWhite, 0);
+    drawCaption(d, "5. Exit Charts", 5, 230, 4, kWhite, 0);
+    drawCaption(d, " Make Choice:", 5, 290, 4, kWhite, 0);
 }
 
 // The digit keys 1 to 9 choose; every other key is 0.

@@ -117,10 +117,10 @@ void showChipBank(GameProgram& g) {
     growBoxOpen(d, {350, 228, 350, 300, 0, 0, 1, 0}, 8, 168, 8, kBlue, kWhite);
     setWindow(d, 0, 0, 256, 120);
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, "Chips remaining: ", 20, 20, 4, 15, 0);
-    drawCaption(d, " " + std::to_string(g.table.chipsLeft), 170, 20, 4, 15, 0);
-    drawCaption(d, "Want to buy more chips", 20, 40, 4, 15, 0);
-    drawCaption(d, "[Y/N] ?", 100, 80, 4, 15, 0);
+    drawCaption(d, "Chips remaining: ", 20, 20, 4, kWhite, 0);
+    drawCaption(d, " " + std::to_string(g.table.chipsLeft), 170, 20, 4, kWhite, 0);
+    drawCaption(d, "Want to buy more chips", 20, 40, 4, kWhite, 0);
+    drawCaption(d, "[Y/N] ?", 100, 80, 4, kWhite, 0);
 
     if (waitYesNo(d) == 'N') {
         copyPage(d, 1, 0);
@@ -129,10 +129,10 @@ void showChipBank(GameProgram& g) {
         return;
     }
     refreshStatusPanel(g);
-    setInk(d, 12);
+    setInk(d, kLightRed);
     drawBitmapText(d, "chips to buy", 536, 294, kOpaque);
     setTextCursor(d, 23, 72);
-    setTextColour(d, 10, 0);
+    setTextColour(d, kLightGreen, kBlack);
     const NumberField field = readNumberField(d, 4);
     noteFieldEnd(g, field);
     const long bought = field.value;
@@ -146,7 +146,7 @@ void showNotEnoughChips(GameProgram& g) {
     Display& d = g.display;
     for (int row = 3; row <= 7; ++row) blankRow(d, row, 68, 12);
     copyPage(d, 0, 1);
-    setViewport(d, 350, 120, 550, 180, 4, 14);
+    setViewport(d, 350, 120, 550, 180, kRed, kYellow);
     setWindow(d, 0, 0, 256, 120);
 
     std::vector<uint16_t> picture(231);
@@ -154,11 +154,11 @@ void showNotEnoughChips(GameProgram& g) {
     putPicture(d, 20, 2, picture, PutCopy);
 
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, "Error!", 102, 20, 4, 14, 0);
+    drawCaption(d, "Error!", 102, 20, 4, kYellow, 0);
     pauseTicks(d, 20);
-    drawCaption(d, "You don't have enough chips", 20, 60, 4, 14, 0);
+    drawCaption(d, "You don't have enough chips", 20, 60, 4, kYellow, 0);
     pauseTicks(d, 10);
-    drawCaption(d, "      to cover this bet.", 20, 90, 4, 14, 0);
+    drawCaption(d, "      to cover this bet.", 20, 90, 4, kYellow, 0);
 
     waitKey(d);
     copyPage(d, 1, 0);

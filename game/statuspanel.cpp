@@ -3,6 +3,7 @@
 // the balance has more than four digits.
 #include "game/statuspanel.h"
 
+#include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "game/tablepage.h"
@@ -51,7 +52,7 @@ void refreshStatusPanel(GameProgram& g) {
 
     if (split.stacks > 0) {
         drawChipMarker(d, 548, 240, 0, 0, StakeLabel::Suppressed);
-        setInk(d, 12);
+        setInk(d, kLightRed);
         selectBitmapFont(d, 8);
         drawBitmapText(d, " " + std::to_string(g.stacksOfTenThousand), 562, 239, kOpaque);
     }
@@ -61,7 +62,7 @@ void refreshStatusPanel(GameProgram& g) {
     setTextCursor(d, 16, 68);
     printText(d, "           ", false);
 
-    setInk(d, 10);
+    setInk(d, kLightGreen);
     const std::string s = " " + std::to_string(split.shown);
     int x = 594 - 9 * static_cast<int>(s.size());
     for (size_t i = 1; i < s.size(); ++i) {

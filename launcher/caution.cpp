@@ -70,7 +70,7 @@ void showCautionNotice(LauncherProgram& p) {
 
     wipeTextColumns(d, WipeFrom::Centre, WipePace::Paced);
     clearScreen(d);  // the viewport only
-    setViewport(d, 0, 0, 639, 349, 0, 0);
+    setViewport(d, 0, 0, 639, 349, kBlack, kBlack);
 
     p.stopSign.clear();
     p.stopSign.shrink_to_fit();
