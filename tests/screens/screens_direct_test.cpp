@@ -338,5 +338,42 @@ TEST(GuidedTour, TheTourLearnsTheInputModeAndTheTableComesBack) {
     }
 }
 
+// The menu tells the betting loop what to do next instead of doing it:
+// "Keys" during pointer play asks for keyboard play (and starts nothing
+// itself), "Keys" during keyboard play and a confirmed exit ask to leave.
+TEST(MenuChoice, TheMenuReturnsWhatTheLoopIsToDo) {
+    const struct {
+        const char* name;
+        InputMode mode;
+        std::deque<int> keys;
+        MenuChoice choice;
+        InputMode modeAfter;
+        PendingAction pending;
+    } cases[] = {
+        {"Keys, pointer play", InputMode::PointerMode, {'k', 13}, MenuChoice::KeyboardPlay,
+         InputMode::KeyboardEntry, PendingAction::None},
+        {"Keys, no play yet", InputMode::Unset, {'k', 13}, MenuChoice::KeyboardPlay,
+         InputMode::KeyboardEntry, PendingAction::None},
+        {"Keys, keyboard play", InputMode::KeyboardEntry, {'k', 13}, MenuChoice::Leave,
+         InputMode::KeyboardEntry, PendingAction::ExitConfirmed},
+        {"exit, yes", InputMode::PointerMode, {'e', 13, 'y'}, MenuChoice::Leave,
+         InputMode::PointerMode, PendingAction::ExitConfirmed},
+        {"exit, no", InputMode::PointerMode, {'e', 13, 'n'}, MenuChoice::Resume,
+         InputMode::PointerMode, PendingAction::None},
+        {"Esc", InputMode::KeyboardEntry, {27}, MenuChoice::Resume, InputMode::KeyboardEntry,
+         PendingAction::None},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.game->inputMode = c.mode;
+        f.host.promptKeys = c.keys;
+        EXPECT_EQ(openMenu(*f.game), c.choice) << c.name;
+        EXPECT_EQ(f.game->inputMode, c.modeAfter) << c.name;
+        EXPECT_EQ(f.game->pendingAction, c.pending) << c.name;
+        EXPECT_TRUE(f.host.promptKeys.empty()) << c.name;
+        EXPECT_TRUE(f.host.children.empty()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vnt
