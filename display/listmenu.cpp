@@ -136,7 +136,7 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
     const std::string pattern = std::move(d.ink.pattern);
     d.ink.pattern.clear();
     setInk(d, o.frameInk);
-    drawInkBox(d, left, top, right, bottom, 1);
+    drawInkBox(d, left, top, right, bottom, kOpaque);
     d.ink.pattern = pattern;
 
     int code = 0;
@@ -148,16 +148,16 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
             const int ty = y + i * h;
             if (i == current) {
                 setInk(d, o.highlightInk);
-                drawBitmapText(d, line, x, ty, 1);
+                drawBitmapText(d, line, x, ty, kOpaque);
                 continue;
             }
             setInk(d, o.itemInk);
-            drawBitmapText(d, line, x, ty, 1);
+            drawBitmapText(d, line, x, ty, kOpaque);
             int k = 0;
             const int hot = hotkeyOf(text, o.digitHotkeys, &k);
             if (hot >= 0) {
                 setInk(d, o.hotkeyInk);
-                drawBitmapText(d, std::string(1, static_cast<char>(hot)), x + 8 * k, ty, 1);
+                drawBitmapText(d, std::string(1, static_cast<char>(hot)), x + 8 * k, ty, kOpaque);
             }
         }
 
