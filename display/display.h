@@ -90,13 +90,22 @@ struct VectorFont {
     std::array<std::string, 257> glyphs;
 };
 
+// The message checkFilePresent shows for a missing font file: its first
+// line is before + the file's name + after, its second the prompt. A program
+// that speaks otherwise gives its own wording.
+struct MissingFileWording {
+    std::string before = "The file";
+    std::string after = "is missing from the directory!";
+    std::string prompt = "Press any key . . .";
+};
+
 struct Display {
     platform::Host* host = nullptr;   // null only in pure drawing tests
     DisplayState state;
     InkState ink;
     VectorFont font;
     uint32_t seed = 0x050000;         // the random generator's 24-bit state
-    bool launcherWording = false;     // checkFilePresent speaks as the launcher
+    MissingFileWording missingFileWording;
 };
 
 // Connects the display to its host and shows the screen through it.

@@ -46,16 +46,16 @@ inline __attribute__((always_inline)) void plot(Display& d, const Pen& pen, int 
         return;
     }
     switch (pen.mode) {
-        case 0: px = static_cast<uint8_t>((px ^ pen.fg) & 0x0F); break;
-        case 1:
-        case 2: px = static_cast<uint8_t>(pen.fg); break;
-        case 3: px = static_cast<uint8_t>((px | pen.fg) & 0x0F); break;
+        case kXor: px = static_cast<uint8_t>((px ^ pen.fg) & 0x0F); break;
+        case kOpaque:
+        case kTransparent: px = static_cast<uint8_t>(pen.fg); break;
+        case kOr: px = static_cast<uint8_t>((px | pen.fg) & 0x0F); break;
         default: px = static_cast<uint8_t>(px & pen.fg); break;
     }
 }
 
 // Glyph 0 bits are painted in the other colour in modes 1 and 3.
-bool glyphZeroOpaque(const Pen& pen) { return pen.mode == 1 || pen.mode == 3; }
+bool glyphZeroOpaque(const Pen& pen) { return pen.mode == kOpaque || pen.mode == kOr; }
 
 // Walks the dash pattern pixel by pixel along a drawing: bit 7 of the first
 // byte first, then on through the bytes, starting again after the last.
@@ -79,7 +79,7 @@ void traceLine(Display& d, const Pen& pen, PatternWalk& walk, int x1, int y1, in
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    const bool zeroOpaque = pen.mode == 1;
+    const bool zeroOpaque = pen.mode == kOpaque;
     auto put = [&](int x, int y) { plot(d, pen, x, y, walk.next(), zeroOpaque); };
 
     const int dx = x2 - x1;

@@ -12,6 +12,17 @@ namespace vnt {
 
 enum class TextLayout { Rightward, UpwardDoubleWidth, UpwardDoubleWidthHeight };
 
+// The draw mode of every drawing call below: what happens to the pixels a
+// shape covers. A negative mode is its absolute value with the ink's
+// foreground and background exchanged.
+enum InkMode : int {
+    kXor = 0,          // XOR with the colour
+    kOpaque = 1,       // the colour; a glyph's or pattern's 0 bits take the other ink colour
+    kTransparent = 2,  // the colour; 0 bits are left as they are
+    kOr = 3,           // OR with the colour; a glyph's 0 bits as in kOpaque
+    kAnd = 4           // AND with the colour (so is every mode above 4)
+};
+
 void setInk(Display& d, int value);
 void selectBitmapFont(Display& d, int height);
 int drawBitmapText(Display& d, std::string_view text, int x, int y, int mode,
@@ -37,6 +48,22 @@ void waitButtonOrKey(Display& d, int& buttons, int& key);
 void waitButtonsReleased(Display& d);
 // Waits for Y or N (either case); returns 89 or 78.
 int waitYesNo(Display& d);
+
+// The list menu's settings (setListMenuOption); a value of 0 gives the
+// default of the inks and the close key.
+enum ListMenuOption : int {
+    kMenuItemInk = 0,       // the item texts
+    kMenuFrameInk = 1,      // the frame; its background also fills the menu
+    kMenuHighlightInk = 2,  // the highlighted item
+    kMenuHotkeyInk = 3,     // the hotkey letters
+    kMenuCloseKey = 4,      // one more key that closes the menu
+    kMenuHotkeyCloses = 5,  // nonzero: a hotkey chooses its item and closes the menu
+    kMenuDigitHotkeys = 8   // nonzero: digits are hotkeys too
+};
+
+// runListMenu's exit code for a mouse click: kMenuClick + the buttons held
+// when the click began (1 left, 2 right, 4 middle).
+constexpr int kMenuClick = 768;
 
 void setListMenuOption(Display& d, int option, int value);
 // Runs the pop-up list; returns the exit code and writes the highlighted item.

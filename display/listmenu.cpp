@@ -19,7 +19,6 @@ constexpr int kLeft = platform::kExtended + 75;
 constexpr int kRight = platform::kExtended + 77;
 constexpr int kPgUp = platform::kExtended + 73;
 constexpr int kPgDn = platform::kExtended + 81;
-constexpr int kClick = 768;   // + the buttons held when the click began
 
 // The pointer rests here while the menu is open; only its movement away
 // from this point is read.
@@ -40,7 +39,7 @@ int hotkeyOf(const std::string& text, bool digits, int* position = nullptr) {
     return -1;
 }
 
-// One input of the menu: a key code, or kClick + buttons.
+// One input of the menu: a key code, or kMenuClick + buttons.
 int nextInput(Display& d) {
     platform::Host& host = *d.host;
     const bool mouse = mouseThere(d);
@@ -61,7 +60,7 @@ int nextInput(Display& d) {
                 while (readMouseDriver(d.ink.mouse, host).buttons != 0)
                     host.wait(INFINITY, platform::WaitKind::Prompt);
                 setPointerPosition(d, kRest, kRest);
-                return kClick + held;
+                return kMenuClick + held;
             }
             int moved = 0;
             if (m.x >= kRest + 8)
@@ -87,13 +86,13 @@ void setListMenuOption(Display& d, int option, int value) {
     ListMenuOptions& o = d.ink.menu;
     const ListMenuOptions defaults;
     switch (option) {
-        case 0: o.itemInk = value != 0 ? value : defaults.itemInk; break;
-        case 1: o.frameInk = value != 0 ? value : defaults.frameInk; break;
-        case 2: o.highlightInk = value != 0 ? value : defaults.highlightInk; break;
-        case 3: o.hotkeyInk = value != 0 ? value : defaults.hotkeyInk; break;
-        case 4: o.closeKey = value != 0 ? value : defaults.closeKey; break;
-        case 5: o.hotkeyCloses = value != 0; break;
-        case 8: o.digitHotkeys = value != 0; break;
+        case kMenuItemInk: o.itemInk = value != 0 ? value : defaults.itemInk; break;
+        case kMenuFrameInk: o.frameInk = value != 0 ? value : defaults.frameInk; break;
+        case kMenuHighlightInk: o.highlightInk = value != 0 ? value : defaults.highlightInk; break;
+        case kMenuHotkeyInk: o.hotkeyInk = value != 0 ? value : defaults.hotkeyInk; break;
+        case kMenuCloseKey: o.closeKey = value != 0 ? value : defaults.closeKey; break;
+        case kMenuHotkeyCloses: o.hotkeyCloses = value != 0; break;
+        case kMenuDigitHotkeys: o.digitHotkeys = value != 0; break;
         default: break;   // options the menu does not use
     }
 }
@@ -137,7 +136,7 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
     const std::string pattern = std::move(d.ink.pattern);
     d.ink.pattern.clear();
     setInk(d, o.frameInk);
-    drawInkBox(d, left, top, right, bottom, 1);
+    drawInkBox(d, left, top, right, bottom, kOpaque);
     d.ink.pattern = pattern;
 
     int code = 0;
@@ -149,21 +148,21 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
             const int ty = y + i * h;
             if (i == current) {
                 setInk(d, o.highlightInk);
-                drawBitmapText(d, line, x, ty, 1);
+                drawBitmapText(d, line, x, ty, kOpaque);
                 continue;
             }
             setInk(d, o.itemInk);
-            drawBitmapText(d, line, x, ty, 1);
+            drawBitmapText(d, line, x, ty, kOpaque);
             int k = 0;
             const int hot = hotkeyOf(text, o.digitHotkeys, &k);
             if (hot >= 0) {
                 setInk(d, o.hotkeyInk);
-                drawBitmapText(d, std::string(1, static_cast<char>(hot)), x + 8 * k, ty, 1);
+                drawBitmapText(d, std::string(1, static_cast<char>(hot)), x + 8 * k, ty, kOpaque);
             }
         }
 
         const int input = nextInput(d);
-        if (input > kClick) {
+        if (input > kMenuClick) {
             code = input;
             break;
         }

@@ -18,8 +18,6 @@
 namespace vnt {
 namespace {
 
-constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
-constexpr double kSecondsPerDay = 86400.0;
 // A hair of a tick, so that a deadline computed for a tick's first moment
 // reads as that tick in spite of rounding.
 constexpr double kTickSlack = 1e-7;
@@ -35,7 +33,9 @@ int64_t tickAt(double timeOfDay) {
     return int64_t(std::floor(timeOfDay * kTicksPerSecond + kTickSlack));
 }
 
-double startOfTick(int64_t tick) { return double(tick) * 65536.0 / 1193180.0; }
+double startOfTick(int64_t tick) {
+    return double(tick) * double(kClockDivisor) / double(kClockOscillatorHz);
+}
 
 }  // namespace
 
@@ -102,7 +102,7 @@ float timerSeconds(Display& d) {
     if (t < 0) t += kSecondsPerDay;
     const int64_t tick = tickAt(t);
     // The clock's hundredths, truncated, in exact integer arithmetic.
-    const int64_t hundredths = tick * 6553600 / 1193180;
+    const int64_t hundredths = tick * (kClockDivisor * 100) / kClockOscillatorHz;
     return float(double(hundredths / 100) + double(hundredths % 100) / 100.0);
 }
 

@@ -14,6 +14,15 @@ namespace vnt {
 std::string readKey(Display& d);
 // Waits for a key and returns its first character (0 for an extended key).
 int waitKey(Display& d);
+// The machine's clock: an oscillator of 1,193,180 Hz divided by 65,536,
+// about 18.2 ticks a second.
+constexpr std::int64_t kClockOscillatorHz = 1'193'180;
+constexpr std::int64_t kClockDivisor = 65'536;
+constexpr double kTicksPerSecond = double(kClockOscillatorHz) / double(kClockDivisor);
+constexpr double kSecondsPerTick = double(kClockDivisor) / double(kClockOscillatorHz);
+// The clock starts again at midnight.
+constexpr double kSecondsPerDay = 86400.0;
+
 // Waits n seconds (n x 18.2 clock ticks) or until a key is pressed; the key
 // stays queued. n = 0 waits for a key only.
 void sleepSeconds(Display& d, uint32_t n);

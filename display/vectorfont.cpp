@@ -21,10 +21,6 @@ constexpr size_t kMaxFontLines = 257;
 // 257 turtle strings need nothing like this much.
 constexpr size_t kLongestFont = 1024 * 1024;
 
-// The system clock ticks 1193180 / 65536 times a second and starts again at
-// midnight.
-constexpr double kTickSeconds = 65536.0 / 1193180.0;
-constexpr double kSecondsPerDay = 86400.0;
 
 // The missing-file screen, then the end of the program. The player saw the
 // message; the caller of the program learns it from the exit status and the
@@ -32,16 +28,9 @@ constexpr double kSecondsPerDay = 86400.0;
 [[noreturn]] void showMissingFile(Display& d, const std::string& name, const std::string& fault) {
     beep(d);
     printText(d, "", true);
-    if (d.launcherWording) {
-        printText(d, "Vektorzeichensatz '" + name + "' kann nicht geladen werden!", true);
-        printText(d,
-                  "Taste dr\x81"
-                  "cken...",
-                  false);
-    } else {
-        printText(d, "The file" + name + "is missing from the directory!", true);
-        printText(d, "Press any key . . .", false);
-    }
+    const MissingFileWording& wording = d.missingFileWording;
+    printText(d, wording.before + name + wording.after, true);
+    printText(d, wording.prompt, false);
     waitKey(d);
     if (d.host) d.host->frameStep();  // the parent takes this screen back
     stopWithError("checkFilePresent", "the font file " + fault);
@@ -76,10 +65,10 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 double nextTickDeadline(platform::Host& host) {
     const double start = host.startTimeOfDay();
     const double tod = start + host.now();
-    const double continuous = (std::floor(tod / kTickSeconds) + 1.0) * kTickSeconds;
+    const double continuous = (std::floor(tod / kSecondsPerTick) + 1.0) * kSecondsPerTick;
     const double midnight = std::floor(tod / kSecondsPerDay) * kSecondsPerDay;
     const double sinceMidnight =
-        midnight + (std::floor((tod - midnight) / kTickSeconds) + 1.0) * kTickSeconds;
+        midnight + (std::floor((tod - midnight) / kSecondsPerTick) + 1.0) * kSecondsPerTick;
     return std::min(continuous, sinceMidnight) - start + 1e-6;
 }
 

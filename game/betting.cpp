@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -35,13 +37,14 @@ enum class BetState {
     Place,
     EndOfBet,
     Spin,
+    KeyboardPlay,
     Leave
 };
 
 // What the loop keeps between its states.
 struct LoopLocals {
     int bet = 0;
-    bool stakeFromPointer = false;  // which stake question the check answers
+    bool pointerStake = false;      // the stake came through the pointer questions
     bool repeatHowMany = false;     // the pointer path's stake field again, no new question
     bool spinKeyInHowMany = false;  // the spin key ended the last "  How many ?" field
 };
@@ -65,24 +68,44 @@ BetState opening(GameProgram& g) {
     resetPageOne(g);
     if (nested) return BetState::BetEntry;
 
-    for (int a = 1; a <= 121; a += 4) {
-        setViewport(d, 325 - a, 100, 340 + a, 128, 1, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {325, 100, 340, 128, 1, 0, 1, 0}, 1, 121, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, "Betting is open now!", 20, 46, 8, 15, 0);
+    drawCaption(d, "Betting is open now!", 20, 46, 8, kWhite, 0);
 
     sleepSeconds(d, 2);
     restoreTableScreen(g);  // the banner goes; the balance is on page 1 already
     return BetState::Top;
 }
 
+// A number field of the loop: what it read, with the spin key noted in the
+// loop's cells.
+long readLoopField(GameProgram& g, int entryMaxLength) {
+    const NumberField field = readNumberField(g.display, entryMaxLength);
+    noteFieldEnd(g, field);
+    return field.value;
+}
+
+// Where the loop goes when the menu ended a pick or a command: keyboard
+// play, or out.
+BetState afterMenu(MenuChoice choice) {
+    return choice == MenuChoice::KeyboardPlay ? BetState::KeyboardPlay : BetState::Leave;
+}
+
+// Takes what a pick gave: the bet or the spin request. A right click leaves
+// pickResult as it was.
+void notePick(GameProgram& g, const Pick& pick) {
+    if (pick.result == PickResult::BetPicked) g.pickedBet = pick.pickedBet;
+    if (pick.result != PickResult::None) g.pickResult = pick.result;
+}
+
 BetState top(GameProgram& g) {
     Display& d = g.display;
     if (detectMouse(d) == 0) return BetState::Commands;
     g.inputMode = InputMode::PointerMode;
-    pickBetWithPointer(g);
+    const Pick pick = pickBetWithPointer(g);
+    if (pick.menu != MenuChoice::Resume) return afterMenu(pick.menu);
+    notePick(g, pick);
     hidePointer(d);
     return g.pickResult == PickResult::SpinRequested ? BetState::Spin : BetState::BetEntry;
 }
@@ -98,7 +121,10 @@ BetState commands(GameProgram& g) {
         const std::string key = readKeyWaiting(d, kForever);
         if (key.size() != 1) continue;  // extended keys do nothing here
         switch (key[0]) {
-            case 'm': openMenu(g); break;
+            case 'm':
+                // Leaving through the menu left ExitConfirmed, seen above.
+                if (openMenu(g) == MenuChoice::KeyboardPlay) return BetState::KeyboardPlay;
+                break;
             case 'b': return BetState::BetEntry;
             case 'c': showChipBank(g); break;
             case 27: askExit(g); break;
@@ -128,16 +154,14 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
     }
 
     for (;;) {
-        setInk(d, 12);
+        setInk(d, kLightRed);
         selectBitmapFont(d, 8);
-        drawBitmapText(d, "bet:", 552, 255, 1);
+        drawBitmapText(d, "bet:", 552, 255, kOpaque);
         long value = 0;
         do {
             setTextCursor(d, 19, 74);
-            setTextColour(d, 10, 0);
-            g.entry.entryMaxLength = 3;
-            g.entry.entryAllowedChars = "0123456789";
-            value = fieldValue(readNumberField(g));
+            setTextColour(d, kLightGreen, kBlack);
+            value = readLoopField(g, 3);
         } while (value > 180);
 
         if (g.pendingAction == PendingAction::SpinFromEntry) {
@@ -154,20 +178,19 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
 
 BetState keyboardStake(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    local.stakeFromPointer = false;
+    local.pointerStake = false;
     if (g.pendingAction == PendingAction::RepeatStakeEntry) {
         g.pendingAction = PendingAction::None;  // the same field again, no new label
     } else {
-        setInk(d, 12);
+        setInk(d, kLightRed);
         selectBitmapFont(d, 8);
-        drawBitmapText(d, "chips:", 536, 283, 1);
+        drawBitmapText(d, "chips:", 536, 283, kOpaque);
     }
     setTextCursor(d, 21, 74);
     printText(d, "     ", false);
     setTextCursor(d, 21, 74);
-    setTextColour(d, 10, 0);
-    g.entry.entryMaxLength = 5;
-    g.table.currentStake = static_cast<std::int32_t>(fieldValue(readNumberField(g)));
+    setTextColour(d, kLightGreen, kBlack);
+    g.table.currentStake = static_cast<std::int32_t>(readLoopField(g, 5));
     if (g.table.currentStake == 0) return BetState::EndOfBet;  // no bet is placed
     return BetState::StakeCheck;
 }
@@ -175,42 +198,36 @@ BetState keyboardStake(GameProgram& g, LoopLocals& local) {
 // The "  How many ?" field of the pointer path.
 void askHowMany(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    setTextColour(d, 10, 0);
+    setTextColour(d, kLightGreen, kBlack);
     const std::int32_t chips = g.table.chipsLeft;
-    g.entry.entryMaxLength = chips > 999'999 ? 6 : (chips > 99'999 ? 5 : 4);
-    g.entry.entryAllowedChars = "0123456789";
+    const int entryMaxLength = chips > 999'999 ? 6 : (chips > 99'999 ? 5 : 4);
     setTextCursor(d, 5, 72);
-    g.table.currentStake = static_cast<std::int32_t>(fieldValue(readNumberField(g)));
-    g.pointerStake = 1;
+    g.table.currentStake = static_cast<std::int32_t>(readLoopField(g, entryMaxLength));
     local.spinKeyInHowMany = g.spinRequested;
 }
 
 BetState pointerStake(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    local.stakeFromPointer = true;
+    local.pointerStake = true;
     if (local.repeatHowMany) {
         local.repeatHowMany = false;
         askHowMany(g, local);
         return BetState::StakeCheck;
     }
     local.spinKeyInHowMany = false;
-    for (int a = 4; a <= 40; a += 4) {
-        setViewport(d, 586 - a, 42, 586 + a, 72, 0, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {586, 42, 586, 72, 1, 0, 1, 0}, 4, 40, 4, kBlack, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, " More chips ", 26, 30, 4, 15, 0);
-    drawCaption(d, " [Y/N] ?", 122, 200, 4, 15, 0);
+    drawCaption(d, " More chips ", 26, 30, 4, kWhite, 0);
+    drawCaption(d, " [Y/N] ?", 122, 200, 4, kWhite, 0);
 
     if (waitYesNo(d) == 'N') {
         clearScreen(d, ClearKind::ViewportOnly);
         g.table.currentStake = 1;
-        g.pointerStake = 1;
         return BetState::StakeCheck;
     }
     clearScreen(d, ClearKind::ViewportOnly);
-    drawCaption(d, "  How many ?", 10, 20, 4, 15, 0);
+    drawCaption(d, "  How many ?", 10, 20, 4, kWhite, 0);
     askHowMany(g, local);  // 0 is accepted here
     return BetState::StakeCheck;
 }
@@ -221,7 +238,7 @@ BetState stakeCheck(GameProgram& g, LoopLocals& local) {
     beep(d);
     beep(d);
     showNotEnoughChips(g);
-    if (local.stakeFromPointer) {
+    if (local.pointerStake) {
         local.repeatHowMany = true;  // asked again, whether chips were bought or not
         return BetState::PointerStake;
     }
@@ -231,7 +248,7 @@ BetState stakeCheck(GameProgram& g, LoopLocals& local) {
 
 BetState place(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
-    if (g.pointerStake == 1)
+    if (local.pointerStake)
         for (int row = 3; row <= 7; ++row) blankRow(d, row, 69, 11);
 
     if (addPlacedBet(g.table, local.bet, g.table.currentStake)) {
@@ -246,17 +263,15 @@ BetState place(GameProgram& g, LoopLocals& local) {
     }
     g.pendingAction = PendingAction::None;
 
-    if (g.pointerStake == 1) {
-        g.pointerStake = 0;
+    if (local.pointerStake)
         for (int row = 3; row <= 6; ++row) blankRow(d, row, 68, 12);
-    }
     if (g.pickResult == PickResult::BetPicked) {
         g.pickResult = PickResult::None;
         // The spin key ended the stake field: the bet is placed and the
         // wheel spins, as after "5s" in the "chips:" field. The clicked bet
         // stands for the typed bet number, after which the table is no
         // longer freshly drawn.
-        if (local.stakeFromPointer && local.spinKeyInHowMany) {
+        if (local.pointerStake && local.spinKeyInHowMany) {
             local.spinKeyInHowMany = false;
             g.tableFreshlyDrawn = false;
             return BetState::EndOfBet;
@@ -285,8 +300,10 @@ BetState spinState(GameProgram& g) {
         askPlayAgain(g);
         if (g.pendingAction == PendingAction::ExitConfirmed) return BetState::Leave;
         g.table.nextPlaced = 1;
-        pickBetWithPointer(g);
-        if (g.pickResult == PickResult::BetPicked) {
+        const Pick pick = pickBetWithPointer(g);
+        if (pick.menu != MenuChoice::Resume) return afterMenu(pick.menu);
+        notePick(g, pick);
+        if (pick.result == PickResult::BetPicked) {
             hidePointer(g.display);
             return BetState::BetEntry;
         }
@@ -295,6 +312,14 @@ BetState spinState(GameProgram& g) {
     }
     askPlayAgain(g);
     return BetState::Commands;
+}
+
+// The menu's "Keys" during pointer play: a second betting loop, nested,
+// starts at the keyboard bet prompt and plays the rest of the game; when it
+// returns the player has left, and so does this loop.
+BetState keyboardPlay(GameProgram& g) {
+    runBettingLoop(g);
+    return BetState::Leave;
 }
 
 }  // namespace
@@ -314,6 +339,7 @@ void runBettingLoop(GameProgram& g) {
             case BetState::Place: state = place(g, local); break;
             case BetState::EndOfBet: state = endOfBet(g); break;
             case BetState::Spin: state = spinState(g); break;
+            case BetState::KeyboardPlay: state = keyboardPlay(g); break;
             case BetState::Leave: break;
         }
     }

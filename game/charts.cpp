@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -16,9 +18,10 @@ namespace vnt {
 
 namespace {
 
-constexpr int kLabelInk = 12;   // light red on black
-constexpr int kOpaque = 1;      // the label's cells, leading blank included
-constexpr int kDigitsOnly = 2;  // only the digit pixels
+constexpr int kLabelInk = kLightRed;  // on black
+// The labels are drawn opaque (their cells, leading blank included) or
+// transparent (only the digit pixels).
+constexpr int kDigitsOnly = kTransparent;
 
 // The rows of the number lines: 29 apart, 28 below the middle of the table.
 constexpr std::array<int, 9> kLineRows = {54, 83, 112, 141, 170, 199, 227, 255, 283};
@@ -42,13 +45,13 @@ void boxedLabel(Display& d, const std::string& text, int x, int y, int bx1, int 
 }
 
 void drawChartsMenu(Display& d) {
-    drawCaption(d, "CHARTS", 40, 20, 4, 15, 0);
-    drawCaption(d, "1. Special Bets", 5, 70, 4, 15, 0);
-    drawCaption(d, "2. Quatres", 5, 110, 4, 15, 0);
-    drawCaption(d, "3. Pairs", 5, 150, 4, 15, 0);
-    drawCaption(d, "4. Carre", 5, 190, 4, 15, 0);
-    drawCaption(d, "5. Exit Charts", 5, 230, 4, 15, 0);
-    drawCaption(d, " Make Choice:", 5, 290, 4, 15, 0);
+    drawCaption(d, "CHARTS", 40, 20, 4, kWhite, 0);
+    drawCaption(d, "1. Special Bets", 5, 70, 4, kWhite, 0);
+    drawCaption(d, "2. Quatres", 5, 110, 4, kWhite, 0);
+    drawCaption(d, "3. Pairs", 5, 150, 4, kWhite, 0);
+    drawCaption(d, "4. Carre", 5, 190, 4, kWhite, 0);
+    drawCaption(d, "5. Exit Charts", 5, 230, 4, kWhite, 0);
+    drawCaption(d, " Make Choice:", 5, 290, 4, kWhite, 0);
 }
 
 // The digit keys 1 to 9 choose; every other key is 0.
@@ -143,10 +146,7 @@ void drawCarreChart(Display& d) {
 
 void showCharts(GameProgram& g) {
     Display& d = g.display;
-    for (int a = 4; a <= 52; a += 4) {
-        setViewport(d, 10, 150 - a, 100, 150 + a, 1, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {10, 150, 100, 150, 0, 1, 0, 1}, 4, 52, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
 

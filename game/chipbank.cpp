@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/inklib.h"
 #include "display/picture.h"
 #include "display/surface.h"
@@ -48,21 +50,17 @@ long fieldValue(const std::string& text) {
     return v;
 }
 
-std::string readNumberField(GameProgram& g) {
-    Display& d = g.display;
-    g.spinRequested = false;
-    // A spin key that ended an earlier field which was then refused (a bet
-    // number above 180, the chips to buy) must not drop the next number.
-    if (g.pendingAction == PendingAction::SpinFromEntry) g.pendingAction = PendingAction::None;
+NumberField readNumberField(Display& d, int entryMaxLength, std::string_view entryAllowedChars) {
     std::string fieldText;
     int fieldLength = 0;
     bool cursorShown = false;
     bool fieldDone = false;
+    bool spinKey = false;
     float lastToggle = 0;
     const int startColumn = textColumn(d);
-    const int maxLength = g.entry.entryMaxLength;
 
-    printText(d, std::string(static_cast<size_t>(maxLength > 0 ? maxLength : 0), ' '), false);
+    printText(d, std::string(static_cast<size_t>(entryMaxLength > 0 ? entryMaxLength : 0), ' '),
+              false);
     setTextCursor(d, kKeep, startColumn, 0);
 
     while (!fieldDone) {
@@ -80,9 +78,8 @@ std::string readNumberField(GameProgram& g) {
 
         const char c = key[0];
         if (key.size() == 1 && c == 's') {
-            g.spinRequested = true;
+            spinKey = true;
             fieldDone = true;
-            g.pendingAction = PendingAction::SpinFromEntry;
         } else if (key.size() == 1 && c == 13) {
             fieldDone = true;
         } else if (key.size() == 1 && c == 8) {
@@ -92,30 +89,38 @@ std::string readNumberField(GameProgram& g) {
                 fieldText.resize(static_cast<size_t>(fieldLength));
             }
         } else if (key.size() == 1 && c != 0 &&
-                   g.entry.entryAllowedChars.find(c) != std::string::npos &&
-                   fieldLength < maxLength) {
+                   entryAllowedChars.find(c) != std::string_view::npos &&
+                   fieldLength < entryMaxLength) {
             printText(d, std::string(1, c), false);
             ++fieldLength;
             fieldText += c;
         }
     }
     printText(d, std::string(" ") + kCursorLeft, false);
-    return fieldText;
+    return {fieldValue(fieldText), spinKey};
+}
+
+void noteFieldEnd(GameProgram& g, const NumberField& field) {
+    g.spinRequested = field.spinKey;
+    if (field.spinKey) {
+        g.pendingAction = PendingAction::SpinFromEntry;
+    } else if (g.pendingAction == PendingAction::SpinFromEntry) {
+        // A spin key that ended an earlier field which was then refused (a
+        // bet number above 180, the chips to buy) must not drop this number.
+        g.pendingAction = PendingAction::None;
+    }
 }
 
 void showChipBank(GameProgram& g) {
     Display& d = g.display;
     copyPage(d, 0, 1);
-    for (int a = 8; a <= 168; a += 8) {
-        setViewport(d, 350, 228, 350 + a, 300, 1, 15);
-        frameStep(d);
-    }
+    growBoxOpen(d, {350, 228, 350, 300, 0, 0, 1, 0}, 8, 168, 8, kBlue, kWhite);
     setWindow(d, 0, 0, 256, 120);
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, "Chips remaining: ", 20, 20, 4, 15, 0);
-    drawCaption(d, " " + std::to_string(g.table.chipsLeft), 170, 20, 4, 15, 0);
-    drawCaption(d, "Want to buy more chips", 20, 40, 4, 15, 0);
-    drawCaption(d, "[Y/N] ?", 100, 80, 4, 15, 0);
+    drawCaption(d, "Chips remaining: ", 20, 20, 4, kWhite, 0);
+    drawCaption(d, " " + std::to_string(g.table.chipsLeft), 170, 20, 4, kWhite, 0);
+    drawCaption(d, "Want to buy more chips", 20, 40, 4, kWhite, 0);
+    drawCaption(d, "[Y/N] ?", 100, 80, 4, kWhite, 0);
 
     if (waitYesNo(d) == 'N') {
         copyPage(d, 1, 0);
@@ -124,13 +129,13 @@ void showChipBank(GameProgram& g) {
         return;
     }
     refreshStatusPanel(g);
-    setInk(d, 12);
-    drawBitmapText(d, "chips to buy", 536, 294, 1);
-    g.entry.entryAllowedChars = "0123456789";
+    setInk(d, kLightRed);
+    drawBitmapText(d, "chips to buy", 536, 294, kOpaque);
     setTextCursor(d, 23, 72);
-    setTextColour(d, 10, 0);
-    g.entry.entryMaxLength = 4;
-    const long bought = fieldValue(readNumberField(g));
+    setTextColour(d, kLightGreen, kBlack);
+    const NumberField field = readNumberField(d, 4);
+    noteFieldEnd(g, field);
+    const long bought = field.value;
     copyPage(d, 1, 0);
     g.table.chipsLeft += static_cast<std::int32_t>(bought);
     refreshStatusPanel(g);
@@ -141,7 +146,7 @@ void showNotEnoughChips(GameProgram& g) {
     Display& d = g.display;
     for (int row = 3; row <= 7; ++row) blankRow(d, row, 68, 12);
     copyPage(d, 0, 1);
-    setViewport(d, 350, 120, 550, 180, 4, 14);
+    setViewport(d, 350, 120, 550, 180, kRed, kYellow);
     setWindow(d, 0, 0, 256, 120);
 
     std::vector<uint16_t> picture(231);
@@ -149,11 +154,11 @@ void showNotEnoughChips(GameProgram& g) {
     putPicture(d, 20, 2, picture, PutCopy);
 
     checkFilePresent(d, "ASCII.VEC");
-    drawCaption(d, "Error!", 102, 20, 4, 14, 0);
+    drawCaption(d, "Error!", 102, 20, 4, kYellow, 0);
     pauseTicks(d, 20);
-    drawCaption(d, "You don't have enough chips", 20, 60, 4, 14, 0);
+    drawCaption(d, "You don't have enough chips", 20, 60, 4, kYellow, 0);
     pauseTicks(d, 10);
-    drawCaption(d, "      to cover this bet.", 20, 90, 4, 14, 0);
+    drawCaption(d, "      to cover this bet.", 20, 90, 4, kYellow, 0);
 
     waitKey(d);
     copyPage(d, 1, 0);

@@ -10,21 +10,10 @@
 
 namespace vnt {
 
-enum class InputMode { Unset = 0, PointerMode = 1, KeyboardEntry = 2 };
-enum class PendingAction {
-    None = 0,
-    ExitConfirmed = 1,
-    ClearAfterSpin = 2,
-    SpinFromEntry = 3,
-    RepeatStakeEntry = 5
-};
-enum class PickResult { None = 0, BetPicked = 1, SpinRequested = 5 };
-
-// The number entry field's settings, set by the caller before each field.
-struct EntryField {
-    int entryMaxLength = 3;
-    std::string entryAllowedChars = "0123456789";
-};
+enum class InputMode { Unset, PointerMode, KeyboardEntry };
+// One signal at a time for the betting loop; a new one replaces the old.
+enum class PendingAction { None, ExitConfirmed, ClearAfterSpin, SpinFromEntry, RepeatStakeEntry };
+enum class PickResult { None, BetPicked, SpinRequested };
 
 // The chip marker of a placed bet as it was drawn: its bet, the stake it
 // was labelled with (0: none), the bitmap font and the circles' aspect.
@@ -42,16 +31,12 @@ struct GameProgram {
     // Cells of the betting loop.
     InputMode inputMode = InputMode::Unset;
     PendingAction pendingAction = PendingAction::None;
+    // What the last pointer pick gave the loop, and its bet.
     PickResult pickResult = PickResult::None;
     int pickedBet = 0;
+    // The spin key ended the last number field.
     bool spinRequested = false;
     bool tableFreshlyDrawn = false;
-    int pointerStake = 0;
-
-    // The chip markers' flag: the next marker is drawn without its stake.
-    int suppressStakeLabel = 0;
-
-    EntryField entry;
 
     // Where the pointer was at the most recent left or right click.
     int lastClickX = 0, lastClickY = 0;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
-#include "game/betting.h"
 #include "game/charts.h"
 #include "game/chipbank.h"
 #include "game/screens.h"
@@ -40,11 +40,11 @@ const std::vector<std::string>& menuItems() {
     return items;
 }
 
-constexpr int kFrameInk = 12;  // light red on black
-constexpr int kHotkeyInk = 12;
+constexpr int kFrameInk = kLightRed;  // on black
+constexpr int kHotkeyInk = kLightRed;
 constexpr int kF10 = platform::kExtended + 68;
 constexpr int kEnter = 13, kEsc = 27;
-constexpr int kLeftClick = 769, kMiddleClick = 772;  // 768 + buttons 1 .. 4
+constexpr int kLeftClick = kMenuClick + 1, kMiddleClick = kMenuClick + 4;
 
 void restoreTable(GameProgram& g) {
     restoreTableScreen(g);
@@ -59,19 +59,24 @@ void runGuidedTour(GameProgram& g) {
     runProgram(g.display, "vnttour.exe");
 }
 
-void switchToKeys(GameProgram& g) {
+// "Keys" during keyboard play ends the game; during pointer play it
+// switches to keyboard play for the rest of the game.
+MenuChoice switchToKeys(GameProgram& g) {
     if (g.inputMode == InputMode::KeyboardEntry) {
         g.pendingAction = PendingAction::ExitConfirmed;
-        return;
+        return MenuChoice::Leave;
     }
     g.inputMode = InputMode::KeyboardEntry;
-    runBettingLoop(g);  // starts at the keyboard bet prompt
-    showClosingNotice(g);
+    return MenuChoice::KeyboardPlay;
+}
+
+MenuChoice choiceAfter(const GameProgram& g) {
+    return g.pendingAction == PendingAction::ExitConfirmed ? MenuChoice::Leave : MenuChoice::Resume;
 }
 
 }  // namespace
 
-void openMenu(GameProgram& g) {
+MenuChoice openMenu(GameProgram& g) {
     Display& d = g.display;
 
     // Prompts go; the clean page takes the chips count; the chips of the
@@ -84,19 +89,19 @@ void openMenu(GameProgram& g) {
     showPlacedChips(g);
 
     selectBitmapFont(d, 14);
-    setListMenuOption(d, 1, kFrameInk);
-    setListMenuOption(d, 3, kHotkeyInk);
-    setListMenuOption(d, 4, kF10);
+    setListMenuOption(d, kMenuFrameInk, kFrameInk);
+    setListMenuOption(d, kMenuHotkeyInk, kHotkeyInk);
+    setListMenuOption(d, kMenuCloseKey, kF10);
 
     int selection = Information;
     const int code = runListMenu(d, menuItems(), 0, 0, selection);
 
     if (code == kEsc) {
         restoreTable(g);
-        return;
+        return choiceAfter(g);
     }
     if (code != kEnter && (code < kLeftClick || code > kMiddleClick)) {
-        return;  // Ctrl+C, F10 and odd buttons: the list put back what it covered
+        return choiceAfter(g);  // Ctrl+C, F10 and odd buttons: the list put back what it covered
     }
 
     switch (selection) {
@@ -110,7 +115,7 @@ void openMenu(GameProgram& g) {
             showChipBank(g);
             break;
         case Keys:
-            switchToKeys(g);
+            if (switchToKeys(g) == MenuChoice::KeyboardPlay) return MenuChoice::KeyboardPlay;
             break;
         case GuidedTour:
             runGuidedTour(g);
@@ -125,11 +130,12 @@ void openMenu(GameProgram& g) {
         case ExitGame:
             askExit(g);
             hidePointer(d);
-            return;  // the question restored the screen itself, or the game ends
+            return choiceAfter(g);  // the question restored the screen itself, or the game ends
         default:
-            return;
+            return choiceAfter(g);
     }
     restoreTable(g);
+    return choiceAfter(g);
 }
 
 }  // namespace vnt

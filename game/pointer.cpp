@@ -4,7 +4,6 @@
 #include "display/inklib.h"
 #include "display/system.h"
 #include "game/menu.h"
-#include "game/screens.h"
 #include "game/tablepage.h"
 #include "table/table.h"
 
@@ -85,7 +84,7 @@ int betAtPoint(int x, int y) {
     return 0;
 }
 
-void pickBetWithPointer(GameProgram& g) {
+Pick pickBetWithPointer(GameProgram& g) {
     Display& d = g.display;
     for (;;) {
         // Pointer set-up: hidden whatever it was, then shown at its start.
@@ -108,7 +107,7 @@ void pickBetWithPointer(GameProgram& g) {
                 readPointer(d, g.lastClickX, g.lastClickY, held);
             } else if (buttons & 2) {
                 readPointer(d, g.lastClickX, g.lastClickY, held);
-                return;  // no pick
+                return {};  // no pick
             } else {
                 continue;  // the middle button alone
             }
@@ -118,16 +117,13 @@ void pickBetWithPointer(GameProgram& g) {
                 // The menu reads a held button as a click on its highlighted
                 // item, so the click that opens it must end first.
                 waitButtonsReleased(d);
-                openMenu(g);
-                if (g.pendingAction == PendingAction::ExitConfirmed) showClosingNotice(g);
+                const MenuChoice choice = openMenu(g);
+                if (choice != MenuChoice::Resume) return {PickResult::None, 0, choice};
                 menuOpened = true;
             } else if (regionContains(kSpinBox, x, y)) {
-                g.pickResult = PickResult::SpinRequested;
-                return;
+                return {PickResult::SpinRequested, 0, MenuChoice::Resume};
             } else if (int bet = betAtPoint(x, y); bet != 0) {
-                g.pickedBet = bet;
-                g.pickResult = PickResult::BetPicked;
-                return;
+                return {PickResult::BetPicked, bet, MenuChoice::Resume};
             } else {
                 // Nothing there. A button still held satisfies the next wait
                 // at once, so let one display frame pass before polling again.
@@ -193,13 +189,13 @@ ChipSpot chipSpotOf(int bet) {
     return {0, 0};
 }
 
-void placeChipForBet(GameProgram& g, int bet) {
+void placeChipForBet(GameProgram& g, int bet, StakeLabel suppressStakeLabel) {
     const ChipSpot spot = chipSpotOf(bet);
-    const bool labelled = g.suppressStakeLabel != 1;
+    const bool labelled = suppressStakeLabel != StakeLabel::Suppressed;
     // The library state it is drawn with is noted first: the chip comes back
     // the same after every restore while the bet is placed.
     rememberPlacedChip(g, bet, labelled ? g.table.currentStake : 0);
-    drawChipMarker(g.display, spot.x, spot.y, bet, g.table.currentStake, g.suppressStakeLabel);
+    drawChipMarker(g.display, spot.x, spot.y, bet, g.table.currentStake, suppressStakeLabel);
 }
 
 }  // namespace vnt

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "game/game.h"
+#include "game/menu.h"
+#include "table/table.h"
 
 namespace vnt {
 
@@ -25,10 +27,19 @@ extern const HitRegion kSpinBox;
 // The bet under a point, or 0 when no region holds it.
 int betAtPoint(int x, int y);
 
-// Shows the pointer, waits for a click and sets pickResult / pickedBet. A
-// click in the menu box opens the menu (and ends the game when the exit was
-// confirmed there); a right click returns with pickResult unchanged.
-void pickBetWithPointer(GameProgram& g);
+// What a pointer pick ended with: a picked bet, the spin box, a right click
+// (PickResult::None), or the menu opened from the menu box asking for
+// keyboard play or for leaving the game.
+struct Pick {
+    PickResult result = PickResult::None;
+    int pickedBet = 0;                     // for BetPicked
+    MenuChoice menu = MenuChoice::Resume;  // KeyboardPlay or Leave: the menu ended the pick
+};
+
+// Shows the pointer and waits for a click. A click in the menu box opens
+// the menu and then waits again, unless the menu asked for keyboard play or
+// for leaving. The pointer is still shown when it returns.
+Pick pickBetWithPointer(GameProgram& g);
 
 struct ChipSpot {
     int x, y;
@@ -37,6 +48,6 @@ struct ChipSpot {
 ChipSpot chipSpotOf(int bet);
 
 // Draws the chip of a bet with currentStake at its spot.
-void placeChipForBet(GameProgram& g, int bet);
+void placeChipForBet(GameProgram& g, int bet, StakeLabel suppressStakeLabel = StakeLabel::Shown);
 
 }  // namespace vnt

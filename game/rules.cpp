@@ -191,8 +191,7 @@ bool addPlacedBet(TableState& table, int bet, std::int32_t stake) {
     // caller can tell the player and carry on.
     if (table.nextPlaced < 1 || table.nextPlaced > kMostPlacedBets || stake < 0) return false;
     const auto i = static_cast<size_t>(table.nextPlaced);
-    table.placedBetNumber[i] = static_cast<std::int16_t>(bet);
-    table.placedStake[i] = stake;
+    table.placedBets[i] = PlacedBet{static_cast<BetNumber>(bet), stake};
     table.chipsLeft = clampToChips(std::int64_t{table.chipsLeft} - stake);
     ++table.nextPlaced;
     return true;
@@ -204,10 +203,18 @@ void capBalance(TableState& table) {
     if (table.chipsLeft > kBalanceLimit) table.chipsLeft = kBalanceLimit;
 }
 
+BalanceSplit splitBalance(std::int32_t chipsLeft) {
+    if (chipsLeft > kBalanceLimit) return {kBalanceLimit, 0, kBalanceLimit};  // all eight digits
+    if (chipsLeft <= 9'999) return {chipsLeft, 0, chipsLeft};
+    // Whole stacks of 10,000, the same as taking 10,000 at a time while more
+    // than 9,999 is left; below the cut there are at most 9,999 of them.
+    const std::int32_t stacks = chipsLeft / 10'000;
+    return {chipsLeft, stacks, chipsLeft - stacks * 10'000};
+}
+
 PlacedBet placedBetAt(const TableState& table, int i) {
     if (i < 1 || i > kMostPlacedBets) return {};
-    const auto k = static_cast<size_t>(i);
-    return PlacedBet{table.placedBetNumber[k], table.placedStake[k]};
+    return table.placedBets[static_cast<size_t>(i)];
 }
 
 bool settleOne(TableState& table, int i) {
@@ -217,6 +224,19 @@ bool settleOne(TableState& table, int i) {
     if (!covers(placed.bet, table.winningNumber)) return false;
     table.chipsLeft = clampToChips(std::int64_t{table.chipsLeft} + payoutOf(placed, table.winningNumber));
     return true;
+}
+
+std::vector<std::int32_t> settlePlacedBets(const TableState& table) {
+    std::vector<std::int32_t> balances;
+    std::int32_t balance = table.chipsLeft;
+    for (int i = 1; i < table.nextPlaced && i <= kMostPlacedBets; ++i) {
+        const PlacedBet placed = placedBetAt(table, i);
+        if (!covers(placed.bet, table.winningNumber)) continue;
+        balance = clampToChips(std::int64_t{balance} + payoutOf(placed, table.winningNumber));
+        if (balance > kBalanceLimit) balance = kBalanceLimit;
+        balances.push_back(balance);
+    }
+    return balances;
 }
 
 }  // namespace vnt

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vnt {
 
@@ -84,6 +85,7 @@ bool covers(int bet, int outcome);
 struct PlacedBet {
     BetNumber bet = 0;
     std::int32_t stake = 0;
+    bool operator==(const PlacedBet&) const = default;
 };
 
 // 0 when the bet loses, otherwise stake + stake x odds.
@@ -93,8 +95,7 @@ std::int32_t payoutOf(const PlacedBet& placed, int outcome);
 struct TableState {
     std::int32_t chipsLeft = kStartingChips;
     // Placed bet i sits at index i; index 0 stays empty.
-    std::array<std::int16_t, 181> placedBetNumber{};
-    std::array<std::int32_t, kMostPlacedBets + 1> placedStake{};
+    std::array<PlacedBet, kMostPlacedBets + 1> placedBets{};
     // Number of the next placed bet to be written; 1 when none is placed.
     std::int32_t nextPlaced = 1;
     // The stake of the bet being placed (labels its chip).
@@ -119,6 +120,17 @@ void clearPlacedBets(TableState& table);
 // Cuts a balance above 99,999,999 back to 99,999,999.
 void capBalance(TableState& table);
 
+// The balance as the status panel shows it: cut to 99,999,999 when above,
+// otherwise split into whole stacks of 10,000 (when above 9,999) and the
+// rest below 10,000. The balance itself is `balance`; stacks x 10,000 +
+// shown gives it back.
+struct BalanceSplit {
+    std::int32_t balance = 0;  // the balance after the cut
+    std::int32_t stacks = 0;   // stacks of 10,000 split off; 0 when no split is made
+    std::int32_t shown = 0;    // what the digits show
+};
+BalanceSplit splitBalance(std::int32_t chipsLeft);
+
 // Placed bet i (1..100) as stored; an empty bet for any other i.
 PlacedBet placedBetAt(const TableState& table, int i);
 
@@ -126,5 +138,12 @@ PlacedBet placedBetAt(const TableState& table, int i);
 // adds stake x (odds + 1) to chipsLeft. Returns whether it won, so that the
 // caller refreshes the status panel. An index outside 1..100 settles nothing.
 bool settleOne(TableState& table, int i);
+
+// The settlement of placed bets 1 .. nextPlaced - 1 against winningNumber,
+// in the order they were placed: the balance after each winning bet (a
+// winning stake of 0 included), each cut to 99,999,999 as the status panel
+// that shows it cuts it. Losing bets leave no entry; without a win the list
+// is empty and the balance stays as it is.
+std::vector<std::int32_t> settlePlacedBets(const TableState& table);
 
 }  // namespace vnt

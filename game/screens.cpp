@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/inklib.h"
 #include "display/picture.h"
 #include "display/surface.h"
@@ -21,8 +23,6 @@ namespace vnt {
 
 namespace {
 
-constexpr int kBlue = 1, kWhite = 15, kBlack = 0;
-constexpr int kLightGreen = 10, kLightRed = 12;
 constexpr int kYes = 'Y';
 constexpr size_t kFooterWords = 695;
 
@@ -44,10 +44,7 @@ void printAt(Display& d, int row, int column, std::string_view text) {
 
 void showAbout(GameProgram& g) {
     Display& d = g.display;
-    for (int a = 4; a <= 308; a += 8) {
-        setViewport(d, 325 - a, 13, 325 + a, 335, kBlue, kWhite);
-        frameStep(d);
-    }
+    growBoxOpen(d, {325, 13, 325, 335, 1, 0, 1, 0}, 4, 308, 8, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
 
@@ -110,10 +107,7 @@ void showLayoutOdds(GameProgram& g) {
 
 void showGameInfo(GameProgram& g) {
     Display& d = g.display;
-    for (int a = 4; a <= 120; a += 4) {
-        setViewport(d, 320 - a, 100, 320 + a, 122, kBlue, kWhite);
-        frameStep(d);
-    }
+    growBoxOpen(d, {320, 100, 320, 122, 1, 0, 1, 0}, 4, 120, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
     caption(d, "Game: VANTOREL", 10, 30, 8);
@@ -127,12 +121,9 @@ void showGameInfo(GameProgram& g) {
 
 void askExit(GameProgram& g) {
     Display& d = g.display;
-    for (int a = 20; a <= 100; a += 4) {
-        const double half = a / 2.5;
-        setViewport(d, 325 - a, roundHalfEven(140 - half), a + 300, roundHalfEven(half + 160),
-                    kBlue, kWhite);
-        frameStep(d);
-    }
+    // The height grows by a / 2.5 at each edge: (305, 132)-(320, 168) first,
+    // (225, 100)-(400, 200) last.
+    growBoxOpen(d, {325, 140, 300, 160, 1, 0.4, 1, 0.4}, 20, 100, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 256, 120);
     pauseTicks(d, 15);
     checkFilePresent(d, "ASCII.VEC");
@@ -156,10 +147,7 @@ void askExit(GameProgram& g) {
 
 void askPlayAgain(GameProgram& g) {
     Display& d = g.display;
-    for (int a = 4; a <= 64; a += 4) {
-        setViewport(d, 500 - a, 6, 500 + a, 18, kBlack, kWhite);
-        frameStep(d);
-    }
+    growBoxOpen(d, {500, 6, 500, 18, 1, 0, 1, 0}, 4, 64, 4, kBlack, kWhite);
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, "ASCII.VEC");
     caption(d, "  Play again  [Y/N]  ?", 5, 22, 4);
@@ -181,17 +169,7 @@ void askPlayAgain(GameProgram& g) {
 void wipeFromEdges(GameProgram& g) {
     Display& d = g.display;
     pauseTicks(d, 1);
-    int left = 1;
-    for (int right = 80; right >= 41; --right) {
-        for (int row = 1; row <= 25; ++row) {
-            setTextCursor(d, row, right);
-            printText(d, " ", false);
-            setTextCursor(d, row, left);
-            printText(d, " ", false);
-        }
-        ++left;
-        pauseTicks(d, 2);
-    }
+    wipeTextColumns(d, WipeFrom::Edges, WipePace::Paced);
 }
 
 void resetViewportAndWindow(Display& d) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -50,18 +51,18 @@ void drawBigDigit(Display& d, int digit, int x, int y) {
 // the two colours filled into its quarters.
 void drawSpinnerFrame(Display& d, int b) {
     setInkAspect(d, 4, 3);
-    setInk(d, 2);
-    drawInkCircle(d, 585, 48, 20, 3);
-    setInk(d, 2);
+    setInk(d, kGreen);
+    drawInkCircle(d, 585, 48, 20, kOr);
+    setInk(d, kGreen);
     if (b % 2 == 0) {
-        drawInkLine(d, 573, 36, 597, 60, 2);
-        drawInkLine(d, 573, 60, 597, 36, 2);
+        drawInkLine(d, 573, 36, 597, 60, kTransparent);
+        drawInkLine(d, 573, 60, 597, 36, kTransparent);
     } else {
-        drawInkLine(d, 585, 32, 585, 64, 2);
-        drawInkLine(d, 565, 48, 605, 48, 2);
+        drawInkLine(d, 585, 32, 585, 64, kTransparent);
+        drawInkLine(d, 565, 48, 605, 48, kTransparent);
     }
-    const int c1 = (b % 4 >= 2) ? 2 : 14;
-    const int c2 = c1 == 2 ? 14 : 2;
+    const int c1 = (b % 4 >= 2) ? kGreen : kYellow;
+    const int c2 = c1 == kGreen ? kYellow : kGreen;
     setInk(d, c1);
     fillInkArea(d, 584, 46, 1);
     fillInkArea(d, 586, 50, 1);
@@ -73,17 +74,17 @@ void drawSpinnerFrame(Display& d, int b) {
 }  // namespace
 
 void drawDot(Display& d, int x, int y) {
-    drawInkCircle(d, x, y, 1, 3);
-    drawInkCircle(d, x, y, 3, 3);
+    drawInkCircle(d, x, y, 1, kOr);
+    drawInkCircle(d, x, y, 3, kOr);
 }
 
 void drawOutcomeNumber(GameProgram& g, int outcome) {
     Display& d = g.display;
-    int ink = 14;
+    int ink = kYellow;
     if (colourOf(outcome) == "GREEN")
-        ink = 10;
+        ink = kLightGreen;
     else if (outcome == 0 || outcome == kDoubleZero)
-        ink = 3;
+        ink = kCyan;
     setInk(d, ink);
 
     if (outcome == kDoubleZero) {
@@ -96,11 +97,11 @@ void drawOutcomeNumber(GameProgram& g, int outcome) {
         drawBigDigit(d, outcome % 10, 590, kDigitY);
     }
 
-    setInk(d, 2);
-    drawInkBox(d, 532, kDigitY - 4, 634, kDigitY + 48, 1);
-    drawInkBox(d, 534, kDigitY - 6, 632, kDigitY + 46, 1);
-    setInk(d, 14);
-    drawInkBox(d, 533, kDigitY - 5, 633, kDigitY + 47, 1);
+    setInk(d, kGreen);
+    drawInkBox(d, 532, kDigitY - 4, 634, kDigitY + 48, kOpaque);
+    drawInkBox(d, 534, kDigitY - 6, 632, kDigitY + 46, kOpaque);
+    setInk(d, kYellow);
+    drawInkBox(d, 533, kDigitY - 5, 633, kDigitY + 47, kOpaque);
 }
 
 MarkPoint markPointOf(int outcome) {
@@ -125,30 +126,32 @@ MarkPoint markPointOf(int outcome) {
 void markOutcome(GameProgram& g, int outcome) {
     Display& d = g.display;
     const MarkPoint m = markPointOf(outcome);
-    setInk(d, 10);
-    drawInkBox(d, m.x + 14, m.y + 10, m.x + 41, m.y + 19, 1);
-    drawInkBox(d, m.x + 16, m.y + 12, m.x + 39, m.y + 17, 1);
-    setInk(d, 14);
-    drawInkBox(d, m.x + 15, m.y + 11, m.x + 40, m.y + 18, 1);
-    setInk(d, 2);
-    drawInkBox(d, m.x + 13, m.y + 9, m.x + 42, m.y + 20, 1);
+    setInk(d, kLightGreen);
+    drawInkBox(d, m.x + 14, m.y + 10, m.x + 41, m.y + 19, kOpaque);
+    drawInkBox(d, m.x + 16, m.y + 12, m.x + 39, m.y + 17, kOpaque);
+    setInk(d, kYellow);
+    drawInkBox(d, m.x + 15, m.y + 11, m.x + 40, m.y + 18, kOpaque);
+    setInk(d, kGreen);
+    drawInkBox(d, m.x + 13, m.y + 9, m.x + 42, m.y + 20, kOpaque);
 }
 
 void settleAll(GameProgram& g) {
     TableState& t = g.table;
-    const int count = t.nextPlaced - 1;
-    // The bet counter itself runs through the placed bets and ends one
-    // above the last one settled.
-    for (t.nextPlaced = 1; t.nextPlaced <= count; ++t.nextPlaced) {
-        if (settleOne(t, t.nextPlaced)) refreshStatusPanel(g);
-        t.spinSettled = true;
+    // The balance on the screen climbs win by win, in the order of placement.
+    for (const std::int32_t balance : settlePlacedBets(t)) {
+        t.chipsLeft = balance;
+        refreshStatusPanel(g);
     }
+    // The bet counter ran through the placed bets and ends one above the
+    // last one settled.
+    if (t.nextPlaced > 1) t.spinSettled = true;
+    if (t.nextPlaced < 1) t.nextPlaced = 1;
 }
 
 void spin(GameProgram& g) {
     Display& d = g.display;
 
-    setViewport(d, 560, 26, 610, 70, 0, 0);
+    setViewport(d, 560, 26, 610, 70, kBlack, kBlack);
     for (int b = 0; b < 16; ++b) {
         drawSpinnerFrame(d, b);
         pauseTicks(d, 40);

@@ -3,6 +3,7 @@
 // the balance has more than four digits.
 #include "game/statuspanel.h"
 
+#include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "game/tablepage.h"
@@ -12,8 +13,6 @@
 namespace vnt {
 
 namespace {
-
-constexpr int kMostStacks = 9'999'999;
 
 // 4 x 6 dots per digit, one string per row.
 constexpr const char* kSmallDigits[10][6] = {
@@ -36,13 +35,14 @@ void drawSmallDigit(Display& d, char digit, int x, int y) {
     const auto& rows = kSmallDigits[digit - '0'];
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 4; ++c)
-            if (rows[r][c] == '#') drawInkCircle(d, x + 4 * c, y + 4 * r, 1, 2);
+            if (rows[r][c] == '#') drawInkCircle(d, x + 4 * c, y + 4 * r, 1, kTransparent);
 }
 
 void refreshStatusPanel(GameProgram& g) {
     Display& d = g.display;
-    std::int32_t& chips = g.table.chipsLeft;
-    g.stacksOfTenThousand = 0;
+    const BalanceSplit split = splitBalance(g.table.chipsLeft);
+    g.table.chipsLeft = split.balance;
+    g.stacksOfTenThousand = split.stacks;
 
     // What an earlier refresh drew goes first: a longer stack count, a stack
     // chip the balance no longer has, the digits of the capped balance that
@@ -50,19 +50,11 @@ void refreshStatusPanel(GameProgram& g) {
     showCleanTableIn(g, kBalanceArea);
     showCleanTableIn(g, kStackArea);
 
-    if (chips > kBalanceLimit) {
-        capBalance(g.table);  // all eight digits are drawn, no stack chip
-    } else if (chips > 9'999) {
-        // Split off whole stacks of 10,000 (the same as taking 10,000 at a
-        // time while more than 9,999 is left).
-        std::int32_t stacks = chips / 10'000;
-        chips -= stacks * 10'000;
-        g.stacksOfTenThousand = stacks > kMostStacks ? kMostStacks : stacks;
-        g.suppressStakeLabel = 1;
-        drawChipMarker(d, 548, 240, 0, 0, g.suppressStakeLabel);
-        setInk(d, 12);
+    if (split.stacks > 0) {
+        drawChipMarker(d, 548, 240, 0, 0, StakeLabel::Suppressed);
+        setInk(d, kLightRed);
         selectBitmapFont(d, 8);
-        drawBitmapText(d, " " + std::to_string(g.stacksOfTenThousand), 562, 239, 1);
+        drawBitmapText(d, " " + std::to_string(g.stacksOfTenThousand), 562, 239, kOpaque);
     }
 
     setTextCursor(d, 15, 68);
@@ -70,18 +62,17 @@ void refreshStatusPanel(GameProgram& g) {
     setTextCursor(d, 16, 68);
     printText(d, "           ", false);
 
-    setInk(d, 10);
-    const std::string s = " " + std::to_string(chips);
+    setInk(d, kLightGreen);
+    const std::string s = " " + std::to_string(split.shown);
     int x = 594 - 9 * static_cast<int>(s.size());
     for (size_t i = 1; i < s.size(); ++i) {
         drawSmallDigit(d, s[i], x, 200);
         x += 19;
     }
 
-    chips += g.stacksOfTenThousand * 10'000;
     // Whatever restores page 0 from page 1 later brings this balance back.
     keepPanelOnPageOne(g);
-    platform::trace("balance " + std::to_string(chips));
+    platform::trace("balance " + std::to_string(g.table.chipsLeft));
 }
 
 }  // namespace vnt

@@ -75,8 +75,7 @@ void showPlacedChips(GameProgram& g) {
         selectBitmapFont(d, chip.fontHeight);
         setInkAspect(d, chip.aspectNum, chip.aspectDen);
         const ChipSpot spot = chipSpotOf(chip.bet);
-        int noSuppression = 0;
-        drawChipMarker(d, spot.x, spot.y, chip.bet, chip.label, noSuppression);
+        drawChipMarker(d, spot.x, spot.y, chip.bet, chip.label);
     }
     setInk(d, before.ink);
     selectBitmapFont(d, before.fontHeight);

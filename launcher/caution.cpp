@@ -3,6 +3,8 @@
 // line, and the screen is wiped. Then the launcher starts the game.
 #include <string_view>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/picture.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -13,10 +15,6 @@ namespace vnt {
 
 namespace {
 
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 constexpr int kDotted = 0x5555;
 constexpr int kDarkGreen = 16;  // display colour: green at one third
 constexpr int kNoticeScale = 8;
@@ -29,12 +27,7 @@ void noticeText(Display& d, std::string_view text, int x, int y, int colour) {
 // The red frame grows from (315, 168)-(322, 174) to (63, 42)-(574, 300), one
 // frame step each; b is odd, so b / 2 ends in a half and rounds to even.
 void expandingFrame(Display& d) {
-    for (int b = 3; b <= 258; b += 6) {
-        const float half = static_cast<float>(b) / 2.0f;
-        setViewport(d, 318 - b, roundHalfEven(170.0f - half), 319 + b, roundHalfEven(172.0f + half),
-                    kRed, kYellow);
-        frameStep(d);
-    }
+    growBoxOpen(d, {318, 170, 319, 172, 1, 0.5, 1, 0.5}, 3, 258, 6, kRed, kYellow);
 }
 
 }  // namespace
@@ -75,9 +68,9 @@ void showCautionNotice(LauncherProgram& p) {
     noticeText(d, "The Author", 250, 228, kWhite);
     sleepSeconds(d, 5);
 
-    wipeFromCentre(d, WipePace::Paced);
+    wipeTextColumns(d, WipeFrom::Centre, WipePace::Paced);
     clearScreen(d);  // the viewport only
-    setViewport(d, 0, 0, 639, 349, 0, 0);
+    setViewport(d, 0, 0, 639, 349, kBlack, kBlack);
 
     p.stopSign.clear();
     p.stopSign.shrink_to_fit();

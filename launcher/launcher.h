@@ -20,6 +20,9 @@ struct LauncherProgram {
     std::vector<uint16_t> stopSign;
 };
 
+// The launcher's wording of the missing-font message.
+MissingFileWording launcherMissingFileWording();
+
 // Gives each title picture its buffer and makes the missing-font message
 // speak as the launcher does.
 void prepareLauncher(LauncherProgram& p);
@@ -31,11 +34,6 @@ void playTitleSequence(LauncherProgram& p);
 // The red notice with the stop sign on the dark green screen; ends with a
 // blank screen and the viewport over the whole screen.
 void showCautionNotice(LauncherProgram& p);
-
-// Blanks the 80 x 25 cells in column pairs from the middle to the edges;
-// paced waits two hundredths between pairs.
-enum class WipePace { Paced, Unpaced };
-void wipeFromCentre(Display& d, WipePace pace);
 
 // The whole program after the host is attached: title, caution, text mode,
 // the game "vntplay.exe" as a child, then endProgram.

@@ -5,6 +5,8 @@
 // every step at the display's pace.
 #include <cstdint>
 
+#include "display/colours.h"
+#include "display/effects.h"
 #include "display/picture.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -15,10 +17,6 @@ namespace vnt {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kLightGreen = 10;
-constexpr int kYellow = 14;
 constexpr float kBallRadius = 4.0f;
 
 struct TitlePicture {
@@ -138,10 +136,16 @@ void styledTitle(Display& d, const char* text, int x, int y, int scale) {
 
 }  // namespace
 
+MissingFileWording launcherMissingFileWording() {
+    return {"Vektorzeichensatz '", "' kann nicht geladen werden!",
+            "Taste dr\x81"
+            "cken..."};
+}
+
 void prepareLauncher(LauncherProgram& p) {
     for (int i = 0; i < kTitlePictureCount; ++i)
         p.titleBuffers[static_cast<size_t>(i)].assign(kTitlePictures[i].words, 0);
-    p.display.launcherWording = true;
+    p.display.missingFileWording = launcherMissingFileWording();
 }
 
 void playTitleSequence(LauncherProgram& p) {
@@ -168,24 +172,7 @@ void playTitleSequence(LauncherProgram& p) {
     styledTitle(d, "The 40-number version", 178, 300, 8);
     sleepSeconds(d, 3);
 
-    wipeFromCentre(d, WipePace::Unpaced);
-}
-
-void wipeFromCentre(Display& d, WipePace pace) {
-    int right = 41;
-    for (int left = 40; left >= 1; --left) {
-        for (int row = 1; row <= 25; ++row) {
-            setTextCursor(d, row, left);
-            printText(d, " ", false);
-            setTextCursor(d, row, right);
-            printText(d, " ", false);
-        }
-        ++right;
-        if (pace == WipePace::Paced)
-            pauseTicks(d, 2);
-        else
-            frameStep(d);
-    }
+    wipeTextColumns(d, WipeFrom::Centre, WipePace::Unpaced);
 }
 
 }  // namespace vnt

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/colours.h"
 #include "display/inklib.h"
 #include "display/picture.h"
 #include "display/surface.h"
@@ -40,7 +41,7 @@ void drawTableScreen(Display& d) {
     std::vector<uint16_t> footer(kFooter.words);
 
     setScreenMode(d, ScreenMode::Graphics, 0, 0);
-    setViewport(d, 0, 0, 639, 349, 0, 0);
+    setViewport(d, 0, 0, 639, 349, kBlack, kBlack);
     setWindow(d, 0, 0, 639, 349);
 
     for (size_t i = 0; i < std::size(kLayoutPictures); ++i) {
@@ -49,58 +50,55 @@ void drawTableScreen(Display& d) {
         putPicture(d, p.x, p.y, buffers[i], PutCopy);
     }
 
-    drawBox(d, 16, 80, 80, 270, 14, kSolid);
-    drawBox(d, 14, 78, 82, 272, 2, kSolid);
-    drawBox(d, 0, 0, 638, 347, 2, kDotted);
+    drawBox(d, 16, 80, 80, 270, kYellow, kSolid);
+    drawBox(d, 14, 78, 82, 272, kGreen, kSolid);
+    drawBox(d, 0, 0, 638, 347, kGreen, kDotted);
     drawLine(d, 118, 1, 118, 346, 2, kSolid);
     drawLine(d, 370, 1, 370, 346, 2, kSolid);
-    drawBox(d, 382, 26, 528, 321, 2, kSolid);
-    drawBox(d, 15, 12, 92, 43, 2, kSolid);
-    drawBox(d, 549, 135, 615, 168, 2, kSolid);
+    drawBox(d, 382, 26, 528, 321, kGreen, kSolid);
+    drawBox(d, 15, 12, 92, 43, kGreen, kSolid);
+    drawBox(d, 549, 135, 615, 168, kGreen, kSolid);
     drawLine(d, 371, 331, 638, 331, 2, kDotted);
 
     loadPicture(d, kFooter.file, footer);
     putPicture(d, kFooter.x, kFooter.y, footer, PutCopy);
     drawLine(d, 0, 347, 120, 347, 2, kDotted);
 
-    setInk(d, 2);
-    drawBitmapText(d, "ROULETTE", 30, 232, 1, TextLayout::UpwardDoubleWidthHeight);
+    setInk(d, kGreen);
+    drawBitmapText(d, "ROULETTE", 30, 232, kOpaque, TextLayout::UpwardDoubleWidthHeight);
     selectBitmapFont(d, 8);
-    setInk(d, 14);
-    drawBitmapText(d, "The 40-number version", 52, 260, 1, TextLayout::UpwardDoubleWidth);
-    setInk(d, 12);
-    drawBitmapText(d, "Vantorel 1.0 - free software", 400, 336, 1, TextLayout::Rightward);
+    setInk(d, kYellow);
+    drawBitmapText(d, "The 40-number version", 52, 260, kOpaque, TextLayout::UpwardDoubleWidth);
+    setInk(d, kLightRed);
+    drawBitmapText(d, "Vantorel 1.0 - free software", 400, 336, kOpaque, TextLayout::Rightward);
 
     // The chips-left box around its anchor; the balance goes below the divider.
     const int ax = 541, ay = 200;
-    drawBox(d, ax - 9, ay - 20, ax + 91, ay + 30, 2, kSolid);
-    drawBox(d, ax - 8, ay - 19, ax + 90, ay + 29, 14, kSolid);
-    drawBox(d, ax - 7, ay - 18, ax + 89, ay + 28, 10, kSolid);
+    drawBox(d, ax - 9, ay - 20, ax + 91, ay + 30, kGreen, kSolid);
+    drawBox(d, ax - 8, ay - 19, ax + 90, ay + 29, kYellow, kSolid);
+    drawBox(d, ax - 7, ay - 18, ax + 89, ay + 28, kLightGreen, kSolid);
     drawLine(d, ax - 7, ay - 7, ax + 89, ay - 7, 14, kDotted);
-    setInk(d, 12);
-    drawBitmapText(d, "chips left:", ax, ay - 16, 1, TextLayout::Rightward);
+    setInk(d, kLightRed);
+    drawBitmapText(d, "chips left:", ax, ay - 16, kOpaque, TextLayout::Rightward);
 
     setPages(d, 0, 0);
     copyPage(d, 0, 1);
 }
 
-void drawChipMarker(Display& d, int x, int y, int bet, int stake, int& suppressStakeLabel) {
-    setInk(d, 14);
-    drawInkCircle(d, x, y, 8, 2);
-    drawInkLine(d, x - 5, y - 4, x + 5, y + 4, 1);
-    drawInkLine(d, x - 5, y + 4, x + 5, y - 4, 1);
-    setInk(d, 2);
-    for (int radius = 7; radius >= 5; --radius) drawInkCircle(d, x, y, radius, 2);
-    setInk(d, 14);
-    drawInkCircle(d, x, y, 4, 2);
+void drawChipMarker(Display& d, int x, int y, int bet, int stake, StakeLabel suppressStakeLabel) {
+    setInk(d, kYellow);
+    drawInkCircle(d, x, y, 8, kTransparent);
+    drawInkLine(d, x - 5, y - 4, x + 5, y + 4, kOpaque);
+    drawInkLine(d, x - 5, y + 4, x + 5, y - 4, kOpaque);
+    setInk(d, kGreen);
+    for (int radius = 7; radius >= 5; --radius) drawInkCircle(d, x, y, radius, kTransparent);
+    setInk(d, kYellow);
+    drawInkCircle(d, x, y, 4, kTransparent);
 
-    if (suppressStakeLabel == 1) {
-        suppressStakeLabel = 0;
-        return;
-    }
+    if (suppressStakeLabel == StakeLabel::Suppressed) return;
     if (stake > 1) {
         setInk(d, (bet == 45 || bet == 46) ? 2 : 12);
-        drawBitmapText(d, " " + std::to_string(stake), x + 1, y, 2, TextLayout::Rightward);
+        drawBitmapText(d, " " + std::to_string(stake), x + 1, y, kTransparent, TextLayout::Rightward);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
@@ -19,13 +20,10 @@ namespace vnt {
 
 namespace {
 
-constexpr int kBoxFill = 2;     // green
-constexpr int kBoxBorder = 14;  // yellow
+constexpr int kBoxFill = kGreen;
+constexpr int kBoxBorder = kYellow;
 constexpr int kCaptionScale = 4;
-constexpr int kCaptionColour = 0;
-constexpr int kLightRed = 12;
-constexpr int kGreen = 2;
-constexpr int kTransparent = 2;  // draw mode: only the glyph pixels change
+constexpr int kCaptionColour = kBlack;
 constexpr int kGlidePause = 10;
 
 struct Point {
@@ -52,8 +50,7 @@ void captionLine(TourProgram& t, int x1, int y1, int x2, int y2, std::string_vie
 
 // The chip's rim, rings and cross at the chip spot, without a stake.
 void chipSymbol(TourProgram& t) {
-    int suppressStakeLabel = 1;
-    drawChipMarker(t.display, t.chipSpotX, t.chipSpotY, 0, 0, suppressStakeLabel);
+    drawChipMarker(t.display, t.chipSpotX, t.chipSpotY, 0, 0, StakeLabel::Suppressed);
 }
 
 void bitmapLabel(TourProgram& t, int ink, std::string_view text, int x, int y) {

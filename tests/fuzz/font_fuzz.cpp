@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     attachHost(*d, host);
     setScreenMode(*d, ScreenMode::Graphics);
     for (std::string& glyph : d->font.glyphs) glyph.clear();
-    d->launcherWording = size % 2 == 1;
+    d->missingFileWording = MissingFileWording{};
+    if (size % 2 == 1) d->missingFileWording = {"Vektorzeichensatz '", "' kann nicht geladen werden!", "Taste..."};
     try {
         checkFilePresent(*d, path);
     } catch (const platform::ProgramEnd&) {

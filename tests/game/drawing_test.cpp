@@ -271,8 +271,7 @@ TEST(StatusPanelOnTheTable, EveryRefreshLeavesWhatAFreshTableWithThatBalanceShow
 
 TEST(ChipMarker, RingsAndCross) {
     auto g = freshGame();
-    int suppress = 0;
-    drawChipMarker(g->display, 200, 150, 12, 1, suppress);
+    drawChipMarker(g->display, 200, 150, 12, 1, StakeLabel::Shown);
     EXPECT_EQ(px(*g, 208, 150), 14);
     EXPECT_EQ(px(*g, 192, 150), 14);
     EXPECT_EQ(px(*g, 207, 150), 2);
@@ -293,9 +292,8 @@ TEST_P(ChipLabel, StakeStartsOneCellRightOfTheBlank) {
     const LabelCase c = GetParam();
     auto g = freshGame();
     selectBitmapFont(g->display, c.font);
-    int suppress = 0;
     const int x = 300, y = 100;
-    drawChipMarker(g->display, x, y, c.bet, c.stake, suppress);
+    drawChipMarker(g->display, x, y, c.bet, c.stake, StakeLabel::Shown);
     const std::string digits = std::to_string(c.stake);
     for (size_t i = 0; i < digits.size(); ++i) {
         const int cx = x + 9 + 8 * static_cast<int>(i);
@@ -319,10 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Stakes, ChipLabel,
 TEST(ChipMarker, SuppressedLabelOnceThenBack) {
     auto g = freshGame();
     selectBitmapFont(g->display, 8);
-    g->suppressStakeLabel = 1;
     g->table.currentStake = 20;
-    placeChipForBet(*g, 142);  // (244, 85)
-    EXPECT_EQ(g->suppressStakeLabel, 0);
+    placeChipForBet(*g, 142, StakeLabel::Suppressed);  // (244, 85)
     EXPECT_FALSE(anyOf(*g, 253, 85, 270, 92, 12));
     placeChipForBet(*g, 12);  // (330, 102)
     EXPECT_TRUE(anyOf(*g, 339, 102, 354, 109, 12));

@@ -190,6 +190,22 @@ TEST_F(LauncherFrames, TheGameStartsOnAClearedTextScreen) {
     EXPECT_EQ(run_->host.count(What::Prompt), 0) << "the launcher waited for a key";
 }
 
+// The display library shows the missing-font message in the wording its
+// program gives; the launcher gives its own, the others keep the library's.
+TEST(LauncherWording, TheMissingFontMessageSpeaksAsTheLauncher) {
+    auto p = std::make_unique<LauncherProgram>();
+    const MissingFileWording library = p->display.missingFileWording;
+    EXPECT_EQ(library.before + "ASCII.VEC" + library.after,
+              "The fileASCII.VECis missing from the directory!");
+    prepareLauncher(*p);
+    const MissingFileWording& w = p->display.missingFileWording;
+    EXPECT_EQ(w.before + "ASCII.VEC" + w.after,
+              "Vektorzeichensatz 'ASCII.VEC' kann nicht geladen werden!");
+    EXPECT_EQ(w.prompt,
+              "Taste dr\x81"
+              "cken...");
+}
+
 // Keys end pauses only: with a key at every pause the sequence is over in
 // a moment, every animation step is still drawn and the game still starts.
 TEST(LauncherKeys, KeysShortenThePausesButSkipNothing) {

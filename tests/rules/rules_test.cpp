@@ -172,8 +172,8 @@ TEST(Table, PlacingAndSettlingMovesTheBalance) {
         TableState t;
         ASSERT_TRUE(addPlacedBet(t, c.bet, c.stake));
         EXPECT_EQ(t.nextPlaced, 2);
-        EXPECT_EQ(t.placedBetNumber[1], c.bet);
-        EXPECT_EQ(t.placedStake[1], c.stake);
+        EXPECT_EQ(t.placedBets[1].bet, c.bet);
+        EXPECT_EQ(t.placedBets[1].stake, c.stake);
         EXPECT_EQ(t.chipsLeft, 100 - c.stake);
         t.winningNumber = static_cast<WinningNumber>(c.outcome);
         EXPECT_EQ(settleOne(t, 1), c.won) << c.stake << " on " << c.bet;
@@ -205,15 +205,14 @@ TEST(Table, TheHundredAndFirstBetIsRefused) {
     EXPECT_FALSE(addPlacedBet(t, 7, 3));
     EXPECT_EQ(t.nextPlaced, 101);
     EXPECT_EQ(t.chipsLeft, 800);
-    EXPECT_EQ(t.placedBetNumber, before.placedBetNumber);
-    EXPECT_EQ(t.placedStake, before.placedStake);
+    EXPECT_TRUE(t.placedBets == before.placedBets);
 
     // After clearing, betting goes on from place 1 again.
     clearPlacedBets(t);
     EXPECT_EQ(t.nextPlaced, 1);
     ASSERT_TRUE(addPlacedBet(t, 7, 3));
-    EXPECT_EQ(t.placedBetNumber[1], 7);
-    EXPECT_EQ(t.placedStake[1], 3);
+    EXPECT_EQ(t.placedBets[1].bet, 7);
+    EXPECT_EQ(t.placedBets[1].stake, 3);
     EXPECT_EQ(t.nextPlaced, 2);
 }
 
@@ -264,10 +263,80 @@ TEST(Table, HugeValuesDoNotWrapRound) {
     TableState t;
     t.chipsLeft = most - 10;
     ASSERT_TRUE(addPlacedBet(t, 7, 0));
-    t.placedStake[1] = 1'000'000;
+    t.placedBets[1].stake = 1'000'000;
     t.winningNumber = 7;
     ASSERT_TRUE(settleOne(t, 1));
     EXPECT_EQ(t.chipsLeft, most);
+}
+
+// The spin's settlement: the balance after each winning bet in the order of
+// placement, each cut as the status panel cuts it, and nothing for a loss.
+TEST(Settlement, BalanceAfterEachWinInPlacementOrder) {
+    struct Bet {
+        int bet, stake;
+    };
+    struct Case {
+        const char* name;
+        std::int32_t chips;  // before the bets are placed
+        std::vector<Bet> bets;
+        int outcome;
+        std::vector<std::int32_t> balances;
+    };
+    const std::vector<Case> cases = {
+        {"no bets", 100, {}, 7, {}},
+        {"losers only", 100, {{8, 5}, {44, 10}}, 7, {}},
+        // 65 left; 10 on 142 pays 100, 20 on 142 pays 200, 5 on 1 loses.
+        {"the same bet twice", 100, {{142, 10}, {142, 20}, {1, 5}}, 11, {165, 365}},
+        {"a winning stake of 0", 100, {{7, 0}, {7, 1}}, 7, {99, 139}},
+        {"00 is YELLOW", 100, {{42, 10}, {41, 10}, {56, 1}}, 41, {99, 139}},
+        // 99,999,990 + 100 is cut; the next win starts from the cut balance.
+        {"the cut between wins", 99'999'995, {{167, 5}, {42, 1}}, 41, {99'999'999, 99'999'999}},
+    };
+    for (const Case& c : cases) {
+        TableState t;
+        t.chipsLeft = c.chips;
+        for (const Bet& b : c.bets) ASSERT_TRUE(addPlacedBet(t, b.bet, b.stake)) << c.name;
+        t.winningNumber = static_cast<WinningNumber>(c.outcome);
+        const TableState before = t;
+        EXPECT_EQ(settlePlacedBets(t), c.balances) << c.name;
+        EXPECT_EQ(t.chipsLeft, before.chipsLeft) << c.name << ": the table is not changed";
+        EXPECT_EQ(t.nextPlaced, before.nextPlaced) << c.name;
+    }
+
+    // Bets cleared before the spin settle nothing, whatever the store holds.
+    TableState t;
+    ASSERT_TRUE(addPlacedBet(t, 7, 5));
+    clearPlacedBets(t);
+    t.winningNumber = 7;
+    EXPECT_TRUE(settlePlacedBets(t).empty());
+}
+
+// The status panel's split of the balance: whole stacks of 10,000 and the
+// rest, or the cut balance in full.
+TEST(Settlement, BalanceSplitIntoStacks) {
+    struct Case {
+        std::int32_t chips, balance, stacks, shown;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, 0},
+        {100, 100, 0, 100},
+        {9'999, 9'999, 0, 9'999},
+        {10'000, 10'000, 1, 0},
+        {123'456, 123'456, 12, 3'456},
+        {99'990'001, 99'990'001, 9'999, 1},
+        {99'999'999, 99'999'999, 9'999, 9'999},
+        {100'000'000, 99'999'999, 0, 99'999'999},
+        {std::numeric_limits<std::int32_t>::max(), 99'999'999, 0, 99'999'999},
+    };
+    for (const Case& c : cases) {
+        const BalanceSplit s = splitBalance(c.chips);
+        EXPECT_EQ(s.balance, c.balance) << c.chips;
+        EXPECT_EQ(s.stacks, c.stacks) << c.chips;
+        EXPECT_EQ(s.shown, c.shown) << c.chips;
+        if (s.stacks > 0) {
+            EXPECT_EQ(s.stacks * 10'000 + s.shown, s.balance) << c.chips;
+        }
+    }
 }
 
 }  // namespace

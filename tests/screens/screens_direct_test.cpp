@@ -13,6 +13,7 @@
 
 #include "display/surface.h"
 #include "game/charts.h"
+#include "game/chipbank.h"
 #include "game/game.h"
 #include "game/menu.h"
 #include "game/screens.h"
@@ -336,6 +337,81 @@ TEST(GuidedTour, TheTourLearnsTheInputModeAndTheTableComesBack) {
         EXPECT_EQ(f.game->pendingAction, PendingAction::None);
         EXPECT_EQ(pixel(f.d.state.screen.page, 50, 50), 6) << "the table was not restored";
     }
+}
+
+// The menu tells the betting loop what to do next instead of doing it:
+// "Keys" during pointer play asks for keyboard play (and starts nothing
+// itself), "Keys" during keyboard play and a confirmed exit ask to leave.
+TEST(MenuChoice, TheMenuReturnsWhatTheLoopIsToDo) {
+    const struct {
+        const char* name;
+        InputMode mode;
+        std::deque<int> keys;
+        MenuChoice choice;
+        InputMode modeAfter;
+        PendingAction pending;
+    } cases[] = {
+        {"Keys, pointer play", InputMode::PointerMode, {'k', 13}, MenuChoice::KeyboardPlay,
+         InputMode::KeyboardEntry, PendingAction::None},
+        {"Keys, no play yet", InputMode::Unset, {'k', 13}, MenuChoice::KeyboardPlay,
+         InputMode::KeyboardEntry, PendingAction::None},
+        {"Keys, keyboard play", InputMode::KeyboardEntry, {'k', 13}, MenuChoice::Leave,
+         InputMode::KeyboardEntry, PendingAction::ExitConfirmed},
+        {"exit, yes", InputMode::PointerMode, {'e', 13, 'y'}, MenuChoice::Leave,
+         InputMode::PointerMode, PendingAction::ExitConfirmed},
+        {"exit, no", InputMode::PointerMode, {'e', 13, 'n'}, MenuChoice::Resume,
+         InputMode::PointerMode, PendingAction::None},
+        {"Esc", InputMode::KeyboardEntry, {27}, MenuChoice::Resume, InputMode::KeyboardEntry,
+         PendingAction::None},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.game->inputMode = c.mode;
+        f.host.promptKeys = c.keys;
+        EXPECT_EQ(openMenu(*f.game), c.choice) << c.name;
+        EXPECT_EQ(f.game->inputMode, c.modeAfter) << c.name;
+        EXPECT_EQ(f.game->pendingAction, c.pending) << c.name;
+        EXPECT_TRUE(f.host.promptKeys.empty()) << c.name;
+        EXPECT_TRUE(f.host.children.empty()) << c.name;
+    }
+}
+
+// A number field takes its length and characters, and answers with the
+// value and whether the spin key ended it; what that means for the loop is
+// noted apart.
+TEST(NumberField, ReturnsTheValueAndTheSpinKey) {
+    const struct {
+        int length;
+        std::deque<int> keys;
+        long value;
+        bool spinKey;
+    } cases[] = {
+        {3, {'1', '2', '3', '4', 13}, 123, false},  // a fourth digit is ignored
+        {3, {'1', '2', 8, '7', '9', 13}, 179, false},
+        {5, {'5', 's'}, 5, true},                    // s keeps what was typed
+        {4, {'S', 'x', '4', 13}, 4, false},          // capital S is no spin key
+        {4, {13}, 0, false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.host.promptKeys = c.keys;
+        const NumberField field = readNumberField(f.d, c.length);
+        EXPECT_EQ(field.value, c.value) << c.length;
+        EXPECT_EQ(field.spinKey, c.spinKey) << c.length;
+        EXPECT_TRUE(f.host.promptKeys.empty());
+    }
+
+    Fixture f;
+    f.game->pendingAction = PendingAction::SpinFromEntry;  // left by a refused field
+    noteFieldEnd(*f.game, NumberField{12, false});
+    EXPECT_FALSE(f.game->spinRequested);
+    EXPECT_EQ(f.game->pendingAction, PendingAction::None);
+    f.game->pendingAction = PendingAction::ClearAfterSpin;
+    noteFieldEnd(*f.game, NumberField{12, false});
+    EXPECT_EQ(f.game->pendingAction, PendingAction::ClearAfterSpin) << "other signals stay";
+    noteFieldEnd(*f.game, NumberField{0, true});
+    EXPECT_TRUE(f.game->spinRequested);
+    EXPECT_EQ(f.game->pendingAction, PendingAction::SpinFromEntry);
 }
 
 }  // namespace

@@ -263,7 +263,11 @@ TEST_F(FontFileTest, EmptyOrAbsentFileShowsTheMissingScreenAndEnds) {
     };
     for (const Case& c : cases) {
         if (c.empty) write("NOFONT.VEC", "");
-        d.launcherWording = c.launcher;
+        d.missingFileWording = MissingFileWording{};
+        if (c.launcher)
+            d.missingFileWording = {"Vektorzeichensatz '", "' kann nicht geladen werden!",
+                                    "Taste dr\x81"
+                                    "cken..."};
         setScreenMode(d, ScreenMode::Graphics);
         setScreenMode(d, ScreenMode::Text);
         setTextCursor(d, 3, 5);

@@ -101,10 +101,7 @@ void drawInPlay(Display& d) {
     const Chip chips[] = {{150, 44, 1, 5},    {244, 85, 142, 20}, {210, 86, 97, 2},
                           {402, 102, 43, 10}, {180, 332, 177, 1}, {364, 173, 172, 3},
                           {120, 216, 133, 1}, {304, 31, 166, 4}};
-    for (const Chip& c : chips) {
-        int suppress = 0;
-        vnt::drawChipMarker(d, c.x, c.y, c.bet, c.stake, suppress);
-    }
+    for (const Chip& c : chips) vnt::drawChipMarker(d, c.x, c.y, c.bet, c.stake);
 
     // The special-bets chart (the charts menu's first choice).
     vnt::setInk(d, 12);
