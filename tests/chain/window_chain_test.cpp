@@ -84,10 +84,12 @@ TEST(LauncherWindow, TheLauncherReachesTheGamesTableInAWindow) {
     const std::vector<unsigned long> windows = visibleGameWindows();
     ASSERT_EQ(windows.size(), 1u);
     requestClose(windows[0]);
-    EXPECT_EQ(launcher.exitStatus(30), 4);
+    // The game tells the launcher that its window was closed; the launcher,
+    // the top program, ends with 0: closing is the player's way to quit.
+    EXPECT_EQ(launcher.exitStatus(30), 0);
     const std::string t = readTrace(trace);
     EXPECT_TRUE(hasLine(t, "end vntplay 4")) << t;
-    EXPECT_TRUE(hasLine(t, "end vntstart 4")) << t;
+    EXPECT_TRUE(hasLine(t, "end vntstart 0")) << t;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 //   q  end
 // Lines that say the screen is up ("ready", "drawn", ...) are printed after
 // the host has presented it. Started as a child (VANTOREL_HANDOFF set), it
-// starts from the screen it was handed and draws nothing at first.
+// starts from the screen it was handed and draws nothing at first. It takes
+// the programs' command line (--scale, --mute, ...).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 
 #include "display/mousedriver.h"
 #include "platform/host.h"
+#include "platform/options.h"
 #include "platform/services.h"
 
 using namespace vnt::platform;
@@ -162,7 +164,8 @@ int run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const int status = handleCommandLine("vntwinprobe", argc, argv); status >= 0) return status;
     try {
         return run();
     } catch (const ProgramEnd& end) {

@@ -667,7 +667,9 @@ TEST_P(Closing, ClosingTheWindowEndsTheProgramAndItsParent) {
     unsigned long shown = onlyWindow();
     ASSERT_NE(shown, 0u);
     requestClose(shown);
-    EXPECT_EQ(probe.exitStatus(), 4);
+    // Closing is the player's way to quit: the top program ends with 0,
+    // also when the window closed was its child's.
+    EXPECT_EQ(probe.exitStatus(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Closing, ::testing::Values(false, true),
