@@ -1,6 +1,7 @@
 #include "xsession.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -384,6 +385,16 @@ bool holdsOpen(pid_t pid, const std::string& path) {
         if (!unreadable && target == want) return true;
     }
     return false;
+}
+
+void setWorkArea(int x, int y, int width, int height) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    const long area[4] = {x, y, width, height};
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(d, False);
+    XCloseDisplay(d);
 }
 
 std::string windowClassOf(unsigned long window) {

@@ -116,6 +116,9 @@ int keycodeOf(const std::string& keysym);
 long cpuTicks(pid_t pid);
 // Whether the process holds the file open (its /proc/PID/fd).
 bool holdsOpen(pid_t pid, const std::string& path);
+// Sets the root window's _NET_WORKAREA, the usable area a desktop's panels
+// leave, as a window manager does.
+void setWorkArea(int x, int y, int width, int height);
 // A window's WM_CLASS, "NAME.CLASS"; "" when it has none.
 std::string windowClassOf(unsigned long window);
 // A window's _NET_WM_ICON: width, height, then one 0xAARRGGBB per pixel.
