@@ -131,6 +131,12 @@ StartSize startSize(const Settings& run, int usableWidth, int usableHeight) {
     }
     size.width = kPageWidth * size.scale;
     size.height = unit * size.scale;
+    if (size.width > roomWidth || size.height > roomHeight) {
+        // A display smaller than the page: the page's shape, as large as
+        // fits, down to the window's smallest size.
+        size.width = std::max(kPageWidth / 2, std::min(roomWidth, roomHeight * kPageWidth / unit));
+        size.height = std::max(kPageHeight / 2, size.width * unit / kPageWidth);
+    }
     return size;
 }
 
