@@ -300,6 +300,28 @@ TEST(Remembered, ADamagedFileGivesOneWarningAndTheDefaults) {
     EXPECT_EQ(readText(file), damaged) << "nothing changed, so nothing is written";
 }
 
+TEST(Remembered, ASettingsFileThatCannotBeWrittenIsReportedOnceAndThePlayGoesOn) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_TRUE(server.startWindowManager());
+    TemporaryFolder folder;
+    // The config "folder" is a plain file: nothing can be made under it.
+    const std::string config = folder.path() + "/not-a-folder";
+    writeText(config, "");
+    Probe probe({{"XDG_CONFIG_HOME", config}});
+    const unsigned long window = started(probe);
+    ASSERT_NE(window, 0u) << probe.errors();
+    send("F11");
+    send("F11");
+    send("a");
+    EXPECT_EQ(probe.nextLine(), "key 97") << "the game stopped";
+    EXPECT_EQ(quit(probe, window), 0);
+    const std::string errors = probe.errors();
+    EXPECT_EQ(linesWith(errors, "cannot save the settings"), 1) << errors;
+    EXPECT_EQ(linesWith(errors, "not a directory"), 1) << errors;
+}
+
 // ---------------------------------------------------------------------------
 // Options reach a child
 
