@@ -127,12 +127,15 @@ public:
     // and waits for it; on return `screen` holds the child's last screen.
     // Returns the child's exit status, kEndedBySignal + the signal number
     // when a signal ended it, or -1 when it could not be started.
-    // A child whose window was closed makes the caller end too.
+    // A child whose window was closed makes the caller end too. The window
+    // host hands the child the options the program was given, so that the
+    // game and the tour started by the launcher run with the launcher's.
     virtual int runChild(const std::string& program, ScreenImage& screen) = 0;
 };
 
-// Exit status of a program whose window was closed by the player; a parent
-// that sees it ends with it too.
+// Exit status of a child program whose window was closed by the player; a
+// parent that sees it ends too. Closing is the player's way to quit, so the
+// top program (the one no parent of ours started) then ends with 0.
 constexpr int kClosedStatus = 4;
 // Exit status of a headless run whose script ended while it waited for input.
 constexpr int kScriptEndedStatus = 3;

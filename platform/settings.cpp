@@ -175,10 +175,18 @@ std::string settingsText(const Settings& s) {
 Settings loadSettings(const std::string& path, std::string& warning) {
     warning.clear();
     if (path.empty()) return Settings{};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Not blocking: a pipe where the file should be would wait for a
+    // writer for ever. Only a plain file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Settings{};
         warning = "settings file " + path + ": " + std::strerror(errno) + "; using the defaults";
+        return Settings{};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        warning = "settings file " + path + ": not a plain file; using the defaults";
         return Settings{};
     }
     // One byte more than the limit is read, to tell a long file.

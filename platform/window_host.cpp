@@ -18,8 +18,11 @@
 #include <unistd.h>
 
 #include "platform/host.h"
+#include "platform/options.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "platform/window_host_parts.h"
+#include "platform/window_icon.h"
 
 namespace vnt::platform {
 namespace window {
@@ -67,7 +70,7 @@ std::string noDisplay() {
 
 }  // namespace
 
-WindowHost::WindowHost() {
+WindowHost::WindowHost(const std::string& program) : program_(program) {
     const StartSettings start = readStartSettings();
     squarePixels_ = start.squarePixels;
     mousePresent_ = start.mousePresent;
@@ -77,9 +80,23 @@ WindowHost::WindowHost() {
         handed_ = start.handed;
         showingHanded_ = true;
     }
+    options_ = start.options;
+    settingsPath_ = start.settingsPath;
+    savedSettings_ = start.saved;
+    speaker_.muted = start.mute;
+    // The top program speaks for the whole game; its children read the
+    // same file again and keep quiet about it.
+    if (handoffPath_.empty() && !start.settingsWarning.empty())
+        std::fprintf(stderr, "%s: %s\n", program_.c_str(), start.settingsWarning.c_str());
 
     // Our own handlers pass SIGINT, SIGTERM and SIGHUP to a child program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // One window class for the three programs, the one the desktop entry
+    // names, so that the taskbar groups their windows with the menu entry.
+    // SDL reads it from the environment when its video starts; a class the
+    // player set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -94,8 +111,18 @@ WindowHost::WindowHost() {
         throw ProgramError{"opening the window", noDisplay()};
     }
 
+    // The first size: what fits the usable area of the display the window
+    // opens on. A child opens at its parent's size instead.
     Placement placement = start.placement;
-    if (placement.width == 0) sizeForDisplay(placement, start.scale, squarePixels_);
+    if (placement.width == 0) {
+        const SDL_Rect usable = usableAreaFor(placement);
+        const StartSize size = startSize(start.run, usable.w, usable.h);
+        placement.width = size.width;
+        placement.height = size.height;
+        if (size.reducedFrom > 0)
+            std::fprintf(stderr, "%s: scale %d does not fit the display (%d x %d): using scale %d\n",
+                         program_.c_str(), size.reducedFrom, usable.w, usable.h, size.scale);
+    }
     openWindow(placement);
 }
 
@@ -160,6 +187,15 @@ void WindowHost::openWindow(const Placement& start) {
     if (!window_) throw ProgramError{"opening the window", SDL_GetError()};
     SDL_SetWindowMinimumSize(window_, kPageWidth / 2, kPageHeight / 2);
     windowed_ = start;
+    knownWidth_ = start.width;
+    knownHeight_ = start.height;
+    // The game's icon in the title bar and the taskbar (_NET_WM_ICON).
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSide, kWindowIconSide, 32,
+            kWindowIconSide * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer || drawsOnCpu(renderer)) {
@@ -193,6 +229,7 @@ void WindowHost::openWindow(const Placement& start) {
 void WindowHost::poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    closeSpeakerIfQuiet(speaker_, now());
     presentIfDue();
 }
 
@@ -213,6 +250,7 @@ bool WindowHost::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             rememberPlacement();
+            windowSizeChanged();
             recompose_ = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -293,15 +331,49 @@ void WindowHost::moveTo(int windowX, int windowY) {
     std::tie(pointerX_, pointerY_) = pagePixelAt(windowX, windowY, w, h, squarePixels_);
 }
 
+// Closing the window is the player's way to quit: the top program ends
+// with status 0; a child tells its parent with kClosedStatus, and the
+// parent ends too.
 void WindowHost::closeWindow() {
     if (attached_ && !showingHanded_) shown_ = *attached_;   // for the parent
-    throw ProgramEnd{kClosedStatus};
+    throw ProgramEnd{handoffPath_.empty() ? 0 : kClosedStatus};
 }
 
 void WindowHost::toggleFullScreen() {
     fullScreen_ = !fullScreen_;
     SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     recompose_ = true;
+    // The player's choice is remembered for the next run.
+    Settings next = savedSettings_;
+    next.fullScreen = fullScreen_;
+    keepSettings(next);
+}
+
+// A size out of full screen that we did not set ourselves is the player's
+// (a drag of the frame, the window manager's maximise): remembered.
+void WindowHost::windowSizeChanged() {
+    if (fullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0 || (w == knownWidth_ && h == knownHeight_)) return;
+    knownWidth_ = w;
+    knownHeight_ = h;
+    Settings next = savedSettings_;
+    next.windowWidth = std::min(w, kMaxWindowSide);
+    next.windowHeight = std::min(h, kMaxWindowSide);
+    keepSettings(next);
+}
+
+// Writes the settings file when `next` differs from what it holds; a file
+// that cannot be written is reported once a run.
+void WindowHost::keepSettings(const Settings& next) {
+    if (settingsPath_.empty()) return;
+    std::string error;
+    if (!saveSettingsIfChanged(settingsPath_, savedSettings_, next, error) &&
+        !settingsSaveFailed_) {
+        settingsSaveFailed_ = true;
+        std::fprintf(stderr, "%s: cannot save the settings: %s\n", program_.c_str(), error.c_str());
+    }
 }
 
 void WindowHost::rememberPlacement() {
@@ -327,6 +399,8 @@ void WindowHost::applyPlacement(const Placement& p) {
     }
     if (p.width > 0 && p.height > 0) {
         windowed_ = p;
+        knownWidth_ = p.width;
+        knownHeight_ = p.height;
         if (!fullScreen_) {
             SDL_SetWindowSize(window_, p.width, p.height);
             SDL_SetWindowPosition(window_, p.x, p.y);
@@ -379,7 +453,7 @@ void WindowHost::blockFor(double until, bool returnOnInput, bool& gotInput) {
     for (;;) {
         double t = now();
         if (t >= until) return;
-        double wake = until;
+        double wake = std::min(until, speakerClosesAt(speaker_));
         const ScreenImage& screen = screenToShow();
         if (screen.textMode && screen.cursorVisible)
             wake = std::min(wake, (std::floor(t / kBlinkSeconds) + 1) * kBlinkSeconds);
@@ -392,6 +466,7 @@ void WindowHost::blockFor(double until, bool returnOnInput, bool& gotInput) {
             gotInput = gotInput || input;
             if (input && returnOnInput) return;
         }
+        closeSpeakerIfQuiet(speaker_, now());
         present(false);   // a resized window, a blink of the cursor
     }
 }
@@ -428,6 +503,7 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
     Handoff out;
     out.screen = screen;
     out.values = placementValues(placement());
+    addOptionValues(options_, out.values);
     putTimeOfDay(out, startTimeOfDay_ + now());
     if (!writeHandoff(path, out)) {
         removeHandoffFile(path);
@@ -440,6 +516,10 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
     bool returned = status >= 0 && status < kEndedBySignal && readHandoff(path, back);
     removeHandoffFile(path);
 
+    // The child may have changed the settings file; what it holds now is
+    // what later changes are compared with.
+    std::string ignored;
+    if (!settingsPath_.empty()) savedSettings_ = loadSettings(settingsPath_, ignored);
     if (returned) {
         screen = back.screen;
         Placement p = windowed_;
@@ -449,7 +529,7 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
     if (status == kClosedStatus) {
         shown_ = screen;
         showingHanded_ = false;
-        throw ProgramEnd{kClosedStatus};
+        throw ProgramEnd{handoffPath_.empty() ? 0 : kClosedStatus};
     }
 
     // Whatever happened to the buttons and keys went to the child.
@@ -466,10 +546,10 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
 
 }  // namespace window
 
-// Every program of the game shows the same window title, so the name of
-// the running one is not needed here.
-std::unique_ptr<Host> makeWindowHost(const std::string& /*programName*/) {
-    return std::make_unique<window::WindowHost>();
+// Every program of the game shows the same window title; the name of the
+// running one goes into its notes on standard error.
+std::unique_ptr<Host> makeWindowHost(const std::string& programName) {
+    return std::make_unique<window::WindowHost>(programName);
 }
 
 }  // namespace vnt::platform

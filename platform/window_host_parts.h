@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/options.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "platform/window_scale.h"
 
 namespace vnt::platform::window {
@@ -51,15 +53,26 @@ std::vector<int> codesOfText(const char* text);
 // ---------------------------------------------------------------------------
 // The beep
 
-// The sound device, opened at the first beep.
+// The sound device, opened at the first beep and closed again after a quiet
+// while, so that a game that waits holds no sound device.
 struct Speaker {
-    bool tried = false;
+    bool muted = false;   // --mute or the setting: no beep at all
+    bool tried = false;   // opened, or found that it cannot be
     SDL_AudioDeviceID device = 0;
     int rate = 0;
+    double closeAt = 0;   // program time after which the open device is closed
 };
 
-// Queues the beep's tone; without a sound device, nothing happens.
-void soundBeep(Speaker& speaker);
+// How long the device stays open after the last beep has sounded.
+constexpr double kSpeakerQuietSeconds = 3.0;
+
+// Queues the beep's tone at program time `now`; muted or without a sound
+// device, nothing happens.
+void soundBeep(Speaker& speaker, double now);
+// When the open device is to be closed; infinity while none is open.
+double speakerClosesAt(const Speaker& speaker);
+// Closes the device once its quiet while is over at `now`.
+void closeSpeakerIfQuiet(Speaker& speaker, double now);
 void closeSpeaker(Speaker& speaker);
 
 // ---------------------------------------------------------------------------
@@ -74,24 +87,56 @@ struct Placement {
 
 constexpr int kMaxScale = 16;
 
-// What the environment and a parent's hand-over file say at start-up.
+// What the command line, the environment, the settings file and a parent's
+// hand-over file say at start-up. The weights: the program's own option,
+// then the option its parent was given, then the environment variable, then
+// the settings file; a parent's window (place, size, full screen) beats all.
 struct StartSettings {
-    bool squarePixels = false;  // VANTOREL_ASPECT=square
+    bool squarePixels = false;  // --aspect, VANTOREL_ASPECT=square, the file
     bool mousePresent = true;   // not VANTOREL_MOUSE=0
+    bool mute = false;          // --mute, the file
     double startTimeOfDay = 0;  // VANTOREL_CLOCK, the parent's, or the local time
-    int scale = 0;              // VANTOREL_SCALE; 0: as large as the display allows
-    Placement placement;        // VANTOREL_FULLSCREEN, then the parent's window
+    Placement placement;        // --fullscreen, VANTOREL_FULLSCREEN, the file, then the parent's window
     std::string handoffPath;    // VANTOREL_HANDOFF: started by a parent of ours
     ScreenImage handed;         // the parent's screen, when handoffPath is set
+    Options options;            // the command line's, or the parent's: handed on to a child
+    std::string settingsPath;   // the settings file; empty: none is read or written
+    Settings saved;             // what the file holds (the defaults when missing or damaged)
+    Settings run;               // this run's: the file's with the options and variables over it
+    std::string settingsWarning;  // the file is damaged or unreadable: why
 };
 
 // Reads the settings; a malformed value or an unreadable hand-over file
-// stops the program with a report (ProgramError).
+// stops the program with a report (ProgramError). A damaged settings file
+// only gives settingsWarning.
 StartSettings readStartSettings();
 
-// The window's size at `scale` (0: the largest whole scale that fits the
-// display's usable area). SDL must be initialised.
-void sizeForDisplay(Placement& placement, int scale, bool squarePixels);
+// VANTOREL_FULLSCREEN (1 or 0), VANTOREL_SCALE (1..16) and VANTOREL_ASPECT
+// (4:3 or square) as options; other values of the first and last are not
+// taken as given, a bad scale stops the program with a report.
+Options environmentOptions();
+
+// The run's settings: the file's, under the options (the program's own
+// and its parent's) and the variables, in that order of weight.
+Settings runSettings(const Settings& file, const Options& given, const Options& environment);
+
+// Room left for the window's frame and title bar below the usable height.
+constexpr int kFrameAllowance = 64;
+
+// The first window size in a usable area of usableWidth x usableHeight:
+// the remembered size when it fits, else the run's scale (0: the largest
+// whole scale that fits); a scale that does not fit is reduced to one
+// that does, and `reducedFrom` then names it (0 otherwise).
+struct StartSize {
+    int width = 0, height = 0;
+    int reducedFrom = 0;
+    int scale = 0;  // the scale used; 0 when the remembered size was
+};
+StartSize startSize(const Settings& run, int usableWidth, int usableHeight);
+
+// The usable area (without panels and docks) of the display on which a
+// window at `placement` opens. SDL must be initialised.
+SDL_Rect usableAreaFor(const Placement& placement);
 
 // The hand-over values of a placement, and the placement they give over
 // `base` (a value that is absent or out of range leaves base's).
@@ -202,7 +247,7 @@ constexpr double kBlinkSeconds = 16.0 / 60.0;  // the text cursor is on, then of
 
 class WindowHost final : public Host {
 public:
-    WindowHost();
+    explicit WindowHost(const std::string& program);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -230,7 +275,7 @@ public:
 
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
-    void beep() override { soundBeep(speaker_); }
+    void beep() override { soundBeep(speaker_, now()); }
     void showError(const std::string& message) override;
     int runChild(const std::string& program, ScreenImage& screen) override;
 
@@ -245,6 +290,8 @@ private:
     [[noreturn]] void closeWindow();
     void toggleFullScreen();
     void rememberPlacement();
+    void windowSizeChanged();
+    void keepSettings(const Settings& next);
     Placement placement() const;
     void applyPlacement(const Placement& placement);
     void blockFor(double until, bool returnOnInput, bool& gotInput);
@@ -289,6 +336,14 @@ private:
     bool pointerShown_ = false;
 
     Speaker speaker_;
+
+    // The command line, handed on to a child; the settings file.
+    std::string program_;
+    Options options_;
+    std::string settingsPath_;
+    Settings savedSettings_;      // what the file holds
+    bool settingsSaveFailed_ = false;
+    int knownWidth_ = 0, knownHeight_ = 0;  // the window's size out of full screen, last set or seen
 };
 
 }  // namespace vnt::platform::window

@@ -1,6 +1,7 @@
-// The window host's start-up: the settings in the environment, the time of
-// day, and what a parent hands over to its child (the screen, the window's
-// place and size, the clock) and takes back.
+// The window host's start-up: the options, the environment and the settings
+// file, the window's first size, the time of day, and what a parent hands
+// over to its child (the screen, the window's place and size, the clock,
+// the options) and takes back.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -62,38 +63,97 @@ bool handoffNumber(const Handoff& handoff, const std::string& key, long& out) {
 
 StartSettings readStartSettings() {
     StartSettings start;
-    start.squarePixels = environmentSays("VANTOREL_ASPECT", "square");
     start.mousePresent = !environmentSays("VANTOREL_MOUSE", "0");
     start.startTimeOfDay = timeOfDayAtStart();
-    start.scale = numberFromEnvironment("VANTOREL_SCALE", 1, kMaxScale, 0);
-    start.placement.fullScreen = environmentSays("VANTOREL_FULLSCREEN", "1");
+    start.options = commandLineOptions();
 
+    Handoff handoff;
     if (const char* path = std::getenv("VANTOREL_HANDOFF"); path && *path) {
         start.handoffPath = path;
-        Handoff handoff;
         std::string fault;
         if (!readHandoff(start.handoffPath, handoff, &fault))
             throw ProgramError{"hand-over", fault};
         start.handed = handoff.screen;
-        start.placement = placementFrom(handoff, start.placement);
+        // The options the player gave the launcher reach its children; a
+        // child's own command line beats them.
+        start.options = mergedOptions(start.options, optionsFromValues(handoff.values));
+        setCommandLineOptions(start.options);
         // The parent's time of day goes on in the child, in milliseconds.
         long millis;
         if (handoffNumber(handoff, "window.timeOfDayMs", millis) && millis >= 0 &&
             millis < 86400L * 1000)
             start.startTimeOfDay = millis / 1000.0;
     }
+
+    // The settings file; its warning is the top program's to give, once.
+    start.settingsPath = settingsPath();
+    start.saved = loadSettings(start.settingsPath, start.settingsWarning);
+    start.run = runSettings(start.saved, start.options, environmentOptions());
+    start.squarePixels = start.run.aspect == Aspect::Square;
+    start.mute = start.run.mute;
+    start.placement.fullScreen = start.run.fullScreen;
+    // A parent's window: the child opens at its place, size and state.
+    if (!start.handoffPath.empty()) start.placement = placementFrom(handoff, start.placement);
     return start;
 }
 
-void sizeForDisplay(Placement& placement, int scale, bool squarePixels) {
-    const int height = unitHeight(squarePixels);
-    if (scale == 0) {
-        SDL_Rect usable{0, 0, kPageWidth, height};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        scale = std::clamp(std::min(usable.w / kPageWidth, (usable.h - 64) / height), 1, kMaxScale);
+Options environmentOptions() {
+    Options options;
+    if (const char* full = std::getenv("VANTOREL_FULLSCREEN"); full && *full) {
+        if (std::string(full) == "1") options.fullScreen = true;
+        if (std::string(full) == "0") options.fullScreen = false;
     }
-    placement.width = kPageWidth * scale;
-    placement.height = height * scale;
+    if (const int scale = numberFromEnvironment("VANTOREL_SCALE", 1, kMaxScale, 0); scale > 0)
+        options.scale = scale;
+    if (const char* aspect = std::getenv("VANTOREL_ASPECT"); aspect && *aspect)
+        options.aspect = aspectFromText(aspect);
+    return options;
+}
+
+Settings runSettings(const Settings& file, const Options& given, const Options& environment) {
+    return withOptions(file, mergedOptions(given, environment));
+}
+
+StartSize startSize(const Settings& run, int usableWidth, int usableHeight) {
+    const int unit = unitHeight(run.aspect == Aspect::Square);
+    const int roomWidth = usableWidth, roomHeight = usableHeight - kFrameAllowance;
+    StartSize size;
+    if (run.windowWidth >= kPageWidth / 2 && run.windowHeight >= kPageHeight / 2 &&
+        run.windowWidth <= roomWidth && run.windowHeight <= roomHeight) {
+        size.width = run.windowWidth;
+        size.height = run.windowHeight;
+        return size;
+    }
+    const int fits = std::clamp(std::min(roomWidth / kPageWidth, roomHeight / unit), 1, kMaxScale);
+    size.scale = run.scale == 0 ? fits : std::min(run.scale, kMaxScale);
+    if (size.scale > fits) {
+        size.reducedFrom = size.scale;
+        size.scale = fits;
+    }
+    size.width = kPageWidth * size.scale;
+    size.height = unit * size.scale;
+    if (size.width > roomWidth || size.height > roomHeight) {
+        // A display smaller than the page: the page's shape, as large as
+        // fits, down to the window's smallest size.
+        size.width = std::max(kPageWidth / 2, std::min(roomWidth, roomHeight * kPageWidth / unit));
+        size.height = std::max(kPageHeight / 2, size.width * unit / kPageWidth);
+    }
+    return size;
+}
+
+SDL_Rect usableAreaFor(const Placement& placement) {
+    int display = 0;
+    if (SDL_WINDOWPOS_ISCENTERED(placement.x) || SDL_WINDOWPOS_ISUNDEFINED(placement.x)) {
+        display = placement.x & 0xFFFF;
+    } else {
+        const SDL_Point corner{placement.x, placement.y};
+        display = SDL_GetPointDisplayIndex(&corner);
+    }
+    if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        SDL_GetDisplayBounds(display, &usable);
+    return usable;
 }
 
 std::map<std::string, std::string> placementValues(const Placement& p) {

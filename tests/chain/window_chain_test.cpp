@@ -84,10 +84,52 @@ TEST(LauncherWindow, TheLauncherReachesTheGamesTableInAWindow) {
     const std::vector<unsigned long> windows = visibleGameWindows();
     ASSERT_EQ(windows.size(), 1u);
     requestClose(windows[0]);
-    EXPECT_EQ(launcher.exitStatus(30), 4);
+    // The game tells the launcher that its window was closed; the launcher,
+    // the top program, ends with 0: closing is the player's way to quit.
+    EXPECT_EQ(launcher.exitStatus(30), 0);
     const std::string t = readTrace(trace);
     EXPECT_TRUE(hasLine(t, "end vntplay 4")) << t;
-    EXPECT_TRUE(hasLine(t, "end vntstart 4")) << t;
+    EXPECT_TRUE(hasLine(t, "end vntstart 0")) << t;
+}
+
+// The launcher's options reach the game it starts through the hand-over:
+// the game's own command line is empty, yet its window shows the page with
+// square pixels, 640 x 350 at scale 1.
+TEST(LauncherWindow, TheLaunchersOptionsReachTheGame) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string trace = std::string(VNT_TEST_RUNS) + "/options-trace.txt";
+    std::remove(trace.c_str());
+
+    Probe launcher({{"VANTOREL_TRACE", trace}, {"VANTOREL_SCALE", ""}}, PROBE_PROGRAM,
+                   {"--aspect", "square", "--scale", "1"});
+    ASSERT_GT(launcher.pid(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    bool atTable = false;
+    while (!atTable && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const std::string t = readTrace(trace);
+        atTable = hasLine(t, "start vntplay") && hasLine(t, "balance 100");
+        if (hasLine(t, "start vntplay")) continue;  // the game gets no keys
+        const std::vector<unsigned long> windows = visibleGameWindows();
+        if (windows.size() == 1) {
+            command("xdotool windowfocus " + std::to_string(windows[0]) + " 2>/dev/null");
+            command("xdotool key space 2>/dev/null");
+        }
+    }
+    ASSERT_TRUE(atTable) << readTrace(trace) << launcher.errors();
+    const std::vector<unsigned long> windows = visibleGameWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string geometry = command("xdotool getwindowgeometry " + std::to_string(windows[0]));
+    EXPECT_NE(geometry.find("Geometry: 640x350"), std::string::npos) << geometry;
+    // The table's light green, yellow and light red at the page's full
+    // width, and no black bars beside it: the page fills the window.
+    Shot shot = screenshot();
+    const Box green = shot.boxOf(0x00AA00);
+    EXPECT_GT(green.width(), 500) << "the table is not spread over the square page";
+    requestClose(windows[0]);
+    EXPECT_EQ(launcher.exitStatus(30), 0);
 }
 
 }  // namespace

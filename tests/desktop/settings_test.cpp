@@ -2,11 +2,14 @@
 // change-only writing.
 #include "platform/settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -157,6 +160,25 @@ TEST(SettingsFile, LoadingAMissingFileIsQuietADamagedOneWarnsOnce) {
     writeText(scratch.file("good"), settingsText(someSettings()));
     EXPECT_EQ(loadSettings(scratch.file("good"), warning), someSettings());
     EXPECT_EQ(warning, "");
+}
+
+// A pipe where the file should be: one warning, no wait for a writer.
+TEST(SettingsFile, APipeInsteadOfTheFileWarnsAndDoesNotWait) {
+    ScratchDirectory scratch;
+    const std::string path = scratch.file("settings");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::string warning;
+    auto loading = std::async(std::launch::async, [&] { return loadSettings(path, warning); });
+    if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the reader go, so that the test ends.
+        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+        ADD_FAILURE() << "loading waited for a writer";
+        loading.wait();
+        return;
+    }
+    EXPECT_EQ(loading.get(), Settings{});
+    EXPECT_EQ(warning, "settings file " + path + ": not a plain file; using the defaults");
 }
 
 TEST(SettingsFile, UnreadableFileWarns) {

@@ -15,10 +15,16 @@
 //   f  show another palette for a frame and then the usual one: the whole
 //      window is painted afresh; prints "repainted"
 //   r  run this program again as a child and print "child ended STATUS"
+//   k  count clicks of the left button as a game's pick sees them: reads
+//      the buttons after each input, and again at once while it finds one
+//      down; prints "counting", then "click N" each time it finds the
+//      button down after up, and "clicks N" when a key comes (which is
+//      then read as usual)
 //   q  end
 // Lines that say the screen is up ("ready", "drawn", ...) are printed after
 // the host has presented it. Started as a child (VANTOREL_HANDOFF set), it
-// starts from the screen it was handed and draws nothing at first.
+// starts from the screen it was handed and draws nothing at first. It takes
+// the programs' command line (--scale, --mute, ...).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +32,7 @@
 
 #include "display/mousedriver.h"
 #include "platform/host.h"
+#include "platform/options.h"
 #include "platform/services.h"
 
 using namespace vnt::platform;
@@ -151,6 +158,20 @@ int run() {
                 say("child ended %d", status);
                 break;
             }
+            case 'k': {
+                say("counting");
+                int clicks = 0;
+                bool down = false;
+                for (;;) {
+                    host->wait(down ? host->now() + 0.005 : INFINITY, WaitKind::Prompt);
+                    if (host->keyAvailable()) break;
+                    const bool now = (vnt::readMouseDriver(mouse, *host).buttons & 1) != 0;
+                    if (now && !down) say("click %d", ++clicks);
+                    down = now;
+                }
+                say("clicks %d", clicks);
+                break;
+            }
             case 'q':
                 return 0;
             default:
@@ -162,7 +183,8 @@ int run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const int status = handleCommandLine("vntwinprobe", argc, argv); status >= 0) return status;
     handleSignals();  // as programMain does for the programs of the game
     try {
         return run();

@@ -674,7 +674,9 @@ TEST_P(Closing, ClosingTheWindowEndsTheProgramAndItsParent) {
     unsigned long shown = onlyWindow();
     ASSERT_NE(shown, 0u);
     requestClose(shown);
-    EXPECT_EQ(probe.exitStatus(), 4);
+    // Closing is the player's way to quit: the top program ends with 0,
+    // also when the window closed was its child's.
+    EXPECT_EQ(probe.exitStatus(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Closing, ::testing::Values(false, true),
@@ -686,7 +688,8 @@ TEST_F(WindowHost, AWindowDestroyedByAnotherClientEndsLikeAClosedOne) {
     Probe probe;
     start(probe);
     command("xdotool windowclose " + std::to_string(window_) + " 2>/dev/null");
-    EXPECT_EQ(probe.exitStatus(), 4) << probe.errors();
+    // A top program whose window was closed ends with 0.
+    EXPECT_EQ(probe.exitStatus(), 0) << probe.errors();
     EXPECT_EQ(probe.errors().find("X Error"), std::string::npos) << probe.errors();
 }
 

@@ -1,6 +1,7 @@
 #include "xsession.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -81,7 +83,7 @@ bool everyTestRequired() {
     return all != nullptr && std::string(all) == "1";
 }
 
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe";
@@ -89,7 +91,7 @@ XServer::XServer() {
     }
     const std::string fd = std::to_string(fds[1]);
     // Only the server's built-in fonts: the tests need no font package.
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                           "-nolisten", "tcp", "-noreset", "-fp", "built-ins", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -153,7 +155,8 @@ XServer::~XServer() {
     unsetenv("DISPLAY");
 }
 
-Probe::Probe(const std::map<std::string, std::string>& extra, const std::string& programFile) {
+Probe::Probe(const std::map<std::string, std::string>& extra, const std::string& programFile,
+             const std::vector<std::string>& arguments) {
     int fds[2];
     if (pipe(fds) != 0) return;
     std::map<std::string, std::string> env;
@@ -161,6 +164,14 @@ Probe::Probe(const std::map<std::string, std::string>& extra, const std::string&
         if (const char* v = std::getenv(name)) env[name] = v;
     env["VANTOREL_SCALE"] = "1";
     env["SDL_AUDIODRIVER"] = "no-such-driver";
+    // Never the settings of the one who runs the tests.
+    if (extra.count("XDG_CONFIG_HOME") == 0) {
+        char folder[] = "/tmp/vntwinprobe-config-XXXXXX";
+        if (mkdtemp(folder) != nullptr) {
+            configFolder_ = folder;
+            env["XDG_CONFIG_HOME"] = configFolder_;
+        }
+    }
     for (const auto& [k, v] : extra) env[k] = v;
     std::vector<std::string> entries;
     for (const auto& [k, v] : env)
@@ -182,8 +193,12 @@ Probe::Probe(const std::map<std::string, std::string>& extra, const std::string&
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::string program = programFile;
-    char* argv[] = {program.data(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv{program.data()};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (errorFd >= 0) close(errorFd);
@@ -199,6 +214,20 @@ Probe::~Probe() {
     if (pid_ > 0) stop(pid_);
     if (out_ >= 0) close(out_);
     if (!errorFile_.empty()) std::remove(errorFile_.c_str());
+    if (!configFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(configFolder_, ignored);
+    }
+}
+
+TemporaryFolder::TemporaryFolder() {
+    char folder[] = "/tmp/vntwintest-XXXXXX";
+    if (mkdtemp(folder) != nullptr) path_ = folder;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
 std::string Probe::nextLine(double seconds) {
@@ -344,6 +373,65 @@ long cpuTicks(pid_t pid) {
         }
     }
     return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+bool holdsOpen(pid_t pid, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path want = std::filesystem::weakly_canonical(path, error);
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code unreadable;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), unreadable);
+        if (!unreadable && target == want) return true;
+    }
+    return false;
+}
+
+void setWorkArea(int x, int y, int width, int height) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    const long area[4] = {x, y, width, height};
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+std::string windowClassOf(unsigned long window) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return "";
+    std::string out;
+    XClassHint hint{};
+    if (XGetClassHint(d, window, &hint) != 0) {
+        out = std::string(hint.res_name ? hint.res_name : "") + "." +
+              (hint.res_class ? hint.res_class : "");
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+    }
+    XCloseDisplay(d);
+    return out;
+}
+
+std::vector<unsigned long> windowIconOf(unsigned long window) {
+    std::vector<unsigned long> out;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return out;
+    Atom icon = XInternAtom(d, "_NET_WM_ICON", False);
+    Atom type;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, icon, 0, 1L << 20, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const long* items = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            out.push_back(static_cast<unsigned long>(items[i]) & 0xFFFFFFFFul);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return out;
 }
 
 }  // namespace wintest

@@ -19,13 +19,13 @@ std::string missingTools();
 // ./check sets it): a missing tool is then a failure, not a reason to skip.
 bool everyTestRequired();
 
-// An Xvfb of its own (1280 x 1024 x 24, a free display number picked by the
-// server itself); DISPLAY points at it while it runs. Full screen needs a
-// window manager (evilwm) on it; the other tests run without one, so that
-// windows sit exactly where they are put.
+// An Xvfb of its own (by default 1280 x 1024 x 24, a free display number
+// picked by the server itself); DISPLAY points at it while it runs. Full
+// screen needs a window manager (evilwm) on it; the other tests run without
+// one, so that windows sit exactly where they are put.
 class XServer {
 public:
-    XServer();
+    explicit XServer(const std::string& screen = "1280x1024x24");
     bool startWindowManager();
     ~XServer();
     XServer(const XServer&) = delete;
@@ -41,12 +41,16 @@ private:
     std::string error_;
 };
 
-// The probe program with its standard output on a pipe.
+// The probe program with its standard output on a pipe. Its settings file
+// is in a folder of its own (XDG_CONFIG_HOME), made for it and removed with
+// it, unless the environment names one.
 class Probe {
 public:
-    // The probe program of the test, or another program file.
+    // The probe program of the test, or another program file, with
+    // `arguments` on its command line.
     explicit Probe(const std::map<std::string, std::string>& environment = {},
-                   const std::string& program = PROBE_PROGRAM);
+                   const std::string& program = PROBE_PROGRAM,
+                   const std::vector<std::string>& arguments = {});
     ~Probe();
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
@@ -66,6 +70,20 @@ private:
     int out_ = -1;
     std::string pending_;
     std::string errorFile_;
+    std::string configFolder_;   // made for this probe; removed with it
+};
+
+// A folder of its own under /tmp for a test, removed with the object.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 struct Box {
@@ -96,5 +114,14 @@ void requestClose(unsigned long window);
 int keycodeOf(const std::string& keysym);
 // The CPU time the process has used so far, in clock ticks.
 long cpuTicks(pid_t pid);
+// Whether the process holds the file open (its /proc/PID/fd).
+bool holdsOpen(pid_t pid, const std::string& path);
+// Sets the root window's _NET_WORKAREA, the usable area a desktop's panels
+// leave, as a window manager does.
+void setWorkArea(int x, int y, int width, int height);
+// A window's WM_CLASS, "NAME.CLASS"; "" when it has none.
+std::string windowClassOf(unsigned long window);
+// A window's _NET_WM_ICON: width, height, then one 0xAARRGGBB per pixel.
+std::vector<unsigned long> windowIconOf(unsigned long window);
 
 }  // namespace wintest

@@ -170,7 +170,7 @@ TEST(GameWindow, AClickOnTheMenuBoxLeavesTheMenuOpen) {
     EXPECT_TRUE(screen.allOf(window, menuFrame, kLightRed)) << "the menu closed by itself";
 
     requestClose(window.id);
-    EXPECT_EQ(game.exitStatus(30), 4);
+    EXPECT_EQ(game.exitStatus(30), 0) << "closing the window is the player's way to quit";
 }
 
 // A data file that is missing stops the game with its reason in a message
