@@ -6,7 +6,7 @@
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "game/tablepage.h"
-#include "platform/services.h"
+#include "platform/trace.h"
 #include "table/table.h"
 
 namespace vnt {
@@ -81,7 +81,7 @@ void refreshStatusPanel(GameProgram& g) {
     chips += g.stacksOfTenThousand * 10'000;
     // Whatever restores page 0 from page 1 later brings this balance back.
     keepPanelOnPageOne(g);
-    platform::trace("balance " + std::to_string(chips));
+    platform::traceBalance(chips);
 }
 
 }  // namespace vnt

@@ -21,7 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/child.h"
+
+#include "platform/datafiles.h"
+#include "platform/host.h"
+#include "platform/program.h"
 
 extern char** environ;
 
@@ -175,13 +179,6 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return kEndedBySignal + WTERMSIG(status);
     return -1;
-}
-
-void setChildEnvironment(const std::string& name, const std::string& value) {
-    if (name.empty() || name.find('=') != std::string::npos)
-        throw ProgramError{"setChildEnvironment", "\"" + name + "\" is not a variable name"};
-    if (setenv(name.c_str(), value.c_str(), 1) != 0)
-        throw ProgramError{"setChildEnvironment", "cannot set " + name};
 }
 
 }  // namespace vnt::platform

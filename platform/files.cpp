@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/services.h"
+#include "platform/files.h"
 
 namespace vnt::platform {
 

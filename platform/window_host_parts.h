@@ -26,8 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/handoff.h"
 #include "platform/host.h"
-#include "platform/services.h"
+#include "platform/render.h"
 #include "platform/window_scale.h"
 
 namespace vnt::platform::window {
@@ -83,6 +84,7 @@ struct StartSettings {
     Placement placement;        // VANTOREL_FULLSCREEN, then the parent's window
     std::string handoffPath;    // VANTOREL_HANDOFF: started by a parent of ours
     ScreenImage handed;         // the parent's screen, when handoffPath is set
+    ChildValues given;          // what the parent program gave
 };
 
 // Reads the settings; a malformed value or an unreadable hand-over file
@@ -232,7 +234,12 @@ public:
     void frameStep() override;
     void beep() override { soundBeep(speaker_); }
     void showError(const std::string& message) override;
-    int runChild(const std::string& program, ScreenImage& screen) override;
+    int runChild(const std::string& program, ScreenImage& screen,
+                 const ChildValues& given) override;
+    std::string givenValue(const std::string& name) override {
+        return platform::givenValue(given_, name);
+    }
+    void programEnds(int status) override;
 
 private:
     // window_host.cpp
@@ -271,6 +278,7 @@ private:
     ScreenImage attachedAtStart_;
     bool showingHanded_ = false;    // until the program draws something
     std::string handoffPath_;       // where our last screen goes at the end
+    ChildValues given_;             // what the parent program gave
     Marks shownMarks_;
     bool pageRendered_ = false;
     bool recompose_ = true;         // the window's size changed

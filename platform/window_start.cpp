@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
+#include "platform/program.h"
+#include "platform/timeofday.h"
 #include "platform/window_host_parts.h"
 
 namespace vnt::platform::window {
@@ -68,12 +71,11 @@ StartSettings readStartSettings() {
     start.scale = numberFromEnvironment("VANTOREL_SCALE", 1, kMaxScale, 0);
     start.placement.fullScreen = environmentSays("VANTOREL_FULLSCREEN", "1");
 
-    if (const char* path = std::getenv("VANTOREL_HANDOFF"); path && *path) {
-        start.handoffPath = path;
-        Handoff handoff;
-        std::string fault;
-        if (!readHandoff(start.handoffPath, handoff, &fault))
-            throw ProgramError{"hand-over", fault};
+    ParentHandoff parent = readParentHandoff();
+    start.given = std::move(parent.given);
+    if (!parent.path.empty()) {
+        start.handoffPath = parent.path;
+        const Handoff& handoff = parent.handoff;
         start.handed = handoff.screen;
         start.placement = placementFrom(handoff, start.placement);
         // The parent's time of day goes on in the child, in milliseconds.

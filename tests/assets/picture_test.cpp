@@ -8,7 +8,7 @@
 
 #include "display/picture.h"
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/assets/assets_data.h"
 
 namespace {

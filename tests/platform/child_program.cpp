@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/trace.h"
+#include "platform/program.h"
 
 using namespace vnt::platform;
 

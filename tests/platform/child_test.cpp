@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
+#include "platform/child.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {

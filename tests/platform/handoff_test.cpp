@@ -2,7 +2,7 @@
 // file is refused without touching the caller's record.
 #include <gtest/gtest.h>
 
-#include "platform/services.h"
+#include "platform/handoff.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {

@@ -24,7 +24,10 @@
 #include <vector>
 
 #include "platform/headless_script.h"
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/datafiles.h"
+#include "platform/program.h"
+#include "platform/handoff.h"
 #include "tests/platform/test_support.h"
 #include "tests/support/program_run.h"
 

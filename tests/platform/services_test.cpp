@@ -1,6 +1,11 @@
 // Colours, rendering, PNG files, the trace, data-file lookup and the
 // program entry.
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/render.h"
+#include "platform/png.h"
+#include "platform/trace.h"
+#include "platform/datafiles.h"
+#include "platform/program.h"
 
 #include <gtest/gtest.h>
 

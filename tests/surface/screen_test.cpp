@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
+#include "platform/palette.h"
+#include "platform/program.h"
 
 namespace vnt {
 namespace {

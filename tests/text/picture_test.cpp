@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/program.h"
 
 namespace vnt {
 namespace {

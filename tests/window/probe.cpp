@@ -26,7 +26,9 @@
 
 #include "display/mousedriver.h"
 #include "platform/host.h"
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
+#include "platform/child.h"
 
 using namespace vnt::platform;
 
