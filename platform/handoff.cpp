@@ -165,7 +165,8 @@ bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault) 
     return true;
 }
 
-ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given) {
+ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
+                            const std::function<void()>& starting) {
     const std::string path = makeHandoffFile();
     out.values[kFrom] = "parent";
     for (const auto& [name, value] : given) out.values[std::string(kGiven) + name] = value;
@@ -173,6 +174,7 @@ ChildReturn runChildProgram(const std::string& program, Handoff out, const Child
         removeHandoffFile(path);
         throw ProgramError{"runProgram", "cannot write the hand-over file " + path};
     }
+    if (starting) starting();
     ChildReturn result;
     result.status = spawnSibling(program, path);
     // A child that a signal ended handed nothing back; one that ended by

@@ -8,6 +8,7 @@
 // window's place and size and its time of day.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,9 +39,12 @@ struct ChildReturn {
 // The parent's side: starts the program file `program` beside the running
 // one (spawnSibling) with a new hand-over file that holds `out` (the screen
 // and the host's own values) and the values `given` to the child, waits for
-// it, reads back what it handed back and removes the file. A hand-over file
-// that cannot be made or written stops the program with a report.
-ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given);
+// it, reads back what it handed back and removes the file. `starting` is
+// called once the file is written, just before the child starts (the window
+// host hides its window then). A hand-over file that cannot be made or
+// written stops the program with a report, before `starting`.
+ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
+                            const std::function<void()>& starting = {});
 
 // The child's side at its start: what the parent handed over.
 struct ParentHandoff {

@@ -436,8 +436,8 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen,
     out.values = placementValues(placement());
     putTimeOfDay(out, startTimeOfDay_ + now());
 
-    SDL_HideWindow(window_);
-    const ChildReturn back = runChildProgram(program, std::move(out), given);
+    const ChildReturn back =
+        runChildProgram(program, std::move(out), given, [this] { SDL_HideWindow(window_); });
     const int status = back.status;
     if (back.returned) {
         screen = back.back.screen;
