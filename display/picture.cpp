@@ -6,8 +6,8 @@
 #include <string>
 
 #include "display/surface.h"
-#include "platform/files.h"
 #include "platform/datafiles.h"
+#include "platform/files.h"
 
 namespace vnt {
 namespace {

@@ -12,8 +12,8 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/turtle.h"
-#include "platform/files.h"
 #include "platform/datafiles.h"
+#include "platform/files.h"
 #include "platform/program.h"
 
 namespace vnt {

@@ -7,6 +7,8 @@
 // end it at once, and a child removes the hand-over file it was given (a
 // parent takes nothing back from a killed child). A child also gets SIGTERM
 // when its parent dies, however it died, so that it never runs on alone.
+#include "platform/child.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,8 +22,6 @@
 #include <cstring>
 #include <string_view>
 #include <vector>
-
-#include "platform/child.h"
 
 #include "platform/datafiles.h"
 #include "platform/host.h"

@@ -18,7 +18,8 @@ void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const
     rgb.resize(kPagePixels);
     std::array<uint32_t, 16> colours{};
     for (int a = 0; a < 16; ++a) colours[a] = rgbOfDisplayColour(screen.palette[a] & 63);
-    const int x1 = std::min(area.x + area.w, kPageWidth), y1 = std::min(area.y + area.h, kPageHeight);
+    const int x1 = std::min(area.x + area.w, kPageWidth),
+              y1 = std::min(area.y + area.h, kPageHeight);
     const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
     for (int y = y0; y < y1; ++y) {
         uint32_t* out = &rgb[static_cast<size_t>(y) * kPageWidth];

@@ -29,8 +29,9 @@ std::string appendTraceLine(std::string_view line) {
     // program write their lines in the order the events happen.
     static int fd = -1;
     static std::string openPath;
-    struct stat opened{};
-    const bool same = fd >= 0 && openPath == path && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0;
+    struct stat opened {};
+    const bool same =
+        fd >= 0 && openPath == path && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0;
     if (!same) {
         if (fd >= 0) ::close(fd);
         openPath.clear();

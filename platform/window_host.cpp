@@ -4,6 +4,7 @@
 // screen left on the terminal. Its other parts are listed in
 // window_host_parts.h.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,8 +17,6 @@
 #include <tuple>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/handoff.h"
 #include "platform/host.h"

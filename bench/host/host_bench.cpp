@@ -11,8 +11,8 @@
 
 #include "platform/host.h"
 #include "platform/palette.h"
-#include "platform/render.h"
 #include "platform/program.h"
+#include "platform/render.h"
 
 using namespace vnt::platform;
 

@@ -1,6 +1,8 @@
 // Hand-over to a child program: the parent waits, the child gets the
 // screen, the time of day, the queued keys and the rest of the script, and
 // the parent takes back what the child left.
+#include "platform/child.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/child.h"
 #include "platform/palette.h"
 #include "platform/program.h"
 #include "tests/platform/test_support.h"
@@ -79,7 +80,8 @@ TEST_F(ChildTest, TheChildIsGivenWhatItsParentGivesAndNothingFromTheEnvironment)
     EXPECT_EQ(host->runChild("vnt_platform_child", screen, {{kInputModeValue, "2"}}), 0);
     EXPECT_EQ(host->runChild("vnt_platform_child", screen), 0);
     const std::vector<std::string> lines = readLines(tracePath());
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "child given input mode 2"), 1) << lines.size();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "child given input mode 2"), 1)
+        << lines.size();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "child given input mode 1"), 0);
     EXPECT_EQ(host->givenValue(kInputModeValue), "1") << "started on its own";
 }

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/palette.h"
-#include "platform/trace.h"
 #include "platform/program.h"
+#include "platform/trace.h"
 
 using namespace vnt::platform;
 

@@ -1,18 +1,17 @@
 // Colours, rendering, PNG files, the trace, data-file lookup and the
 // program entry.
-#include "platform/palette.h"
-#include "platform/render.h"
-#include "platform/png.h"
-#include "platform/trace.h"
-#include "platform/datafiles.h"
-#include "platform/program.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/datafiles.h"
+#include "platform/palette.h"
+#include "platform/png.h"
+#include "platform/program.h"
+#include "platform/render.h"
+#include "platform/trace.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {

@@ -1,5 +1,6 @@
 // Modes, pages, clearing, the palette and the text cells.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,8 +8,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "display/surface.h"
 #include "platform/glyphs.h"

@@ -25,10 +25,10 @@
 #include <memory>
 
 #include "display/mousedriver.h"
+#include "platform/child.h"
 #include "platform/host.h"
 #include "platform/palette.h"
 #include "platform/program.h"
-#include "platform/child.h"
 
 using namespace vnt::platform;
 
