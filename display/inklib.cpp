@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "display/areafill.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
 
 namespace vnt {
 

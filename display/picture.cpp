@@ -6,7 +6,8 @@
 #include <string>
 
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/datafiles.h"
+#include "platform/files.h"
 
 namespace vnt {
 namespace {

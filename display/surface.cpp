@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "display/areafill.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
+#include "platform/palette.h"
+#include "platform/trace.h"
 
 namespace vnt {
 namespace {
@@ -409,7 +411,7 @@ void setScreenMode(Display& d, ScreenMode mode, int drawingPage, int shownPage) 
         clearTextCells(s, kBlankTextCell);
     }
     if (wasText != s.screen.textMode) {
-        platform::trace(mode == ScreenMode::Graphics ? "mode graphics" : "mode text");
+        platform::traceMode(mode == ScreenMode::Graphics);
     }
 }
 

@@ -9,11 +9,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
-#include "platform/services.h"
+#include "platform/program.h"
+#include "platform/report.h"
+#include "platform/trace.h"
 
 namespace vnt {
 namespace {
@@ -121,20 +122,20 @@ float randomUnit(Display& d) {
 
 void beep(Display& d) {
     platform::Host& host = hostOf(d, "beep");
-    platform::trace("beep");
+    platform::traceBeep();
     host.beep();
 }
 
-void runProgram(Display& d, const std::string& file) {
+void runProgram(Display& d, const std::string& file, const platform::ChildValues& given) {
     platform::Host& host = hostOf(d, "runProgram");
-    platform::trace("run " + file);
+    platform::traceRun(file);
     std::string program = file;
     if (program.size() > 4) {
         std::string suffix = program.substr(program.size() - 4);
         for (char& c : suffix) c = char(std::tolower(uint8_t(c)));
         if (suffix == ".exe") program.resize(program.size() - 4);
     }
-    const int status = host.runChild(program, d.state.screen);
+    const int status = host.runChild(program, d.state.screen, given);
     // The screen is the child's last one; everything else is as it was.
     DisplayState& s = d.state;
     s.mode = s.screen.textMode ? ScreenMode::Text : ScreenMode::Graphics;
@@ -146,18 +147,16 @@ void runProgram(Display& d, const std::string& file) {
     // does one whose script ended. A child that failed or that a signal
     // ended is reported, and the caller ends with its status (a signal n
     // as 128 + n), so whoever started the game learns it too.
-    if (status < 0) std::fprintf(stderr, "%s cannot be started\n", file.c_str());
+    if (status < 0) platform::report(file + " cannot be started");
     if (status == platform::kClosedStatus || status == platform::kScriptEndedStatus)
         throw platform::ProgramEnd{status};
     if (status >= platform::kEndedBySignal) {
         const int signal = status - platform::kEndedBySignal;
-        std::fprintf(stderr, "%s ended by signal %d\n", program.c_str(), signal);
-        std::fflush(stderr);
+        platform::report(program + " ended by signal " + std::to_string(signal));
         throw platform::ProgramEnd{128 + signal};
     }
     if (status > 0) {
-        std::fprintf(stderr, "%s ended with status %d\n", program.c_str(), status);
-        std::fflush(stderr);
+        platform::report(program + " ended with status " + std::to_string(status));
         throw platform::ProgramEnd{status};
     }
 }

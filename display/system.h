@@ -34,8 +34,9 @@ float randomUnit(Display& d);
 
 void beep(Display& d);
 // Runs the program file beside this one ("vnttour.exe" runs vnttour) as a
-// child, handing the screen over both ways; returns when it has ended.
-void runProgram(Display& d, const std::string& file);
+// child, handing the screen over both ways and `given` to it (the child's
+// host gives them out); returns when it has ended.
+void runProgram(Display& d, const std::string& file, const platform::ChildValues& given = {});
 [[noreturn]] void endProgram(Display& d);
 
 // One step of an animation that runs at drawing speed.

@@ -12,7 +12,9 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/turtle.h"
-#include "platform/services.h"
+#include "platform/datafiles.h"
+#include "platform/files.h"
+#include "platform/program.h"
 
 namespace vnt {
 namespace {

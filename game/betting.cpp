@@ -20,7 +20,7 @@
 #include "game/spin.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
-#include "platform/services.h"
+#include "platform/trace.h"
 
 namespace vnt {
 
@@ -252,8 +252,7 @@ BetState place(GameProgram& g, LoopLocals& local) {
         for (int row = 3; row <= 7; ++row) blankRow(d, row, 69, 11);
 
     if (addPlacedBet(g.table, local.bet, g.table.currentStake)) {
-        platform::trace("bet " + std::to_string(local.bet) + " " +
-                        std::to_string(g.table.currentStake));
+        platform::traceBet(local.bet, g.table.currentStake);
         refreshStatusPanel(g);
         placeChipForBet(g, local.bet);
     } else {

@@ -8,7 +8,7 @@
 #include "game/screens.h"
 #include "game/tablepage.h"
 #include "platform/options.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "table/table.h"
 
 int main(int argc, char** argv) {

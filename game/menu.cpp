@@ -15,7 +15,6 @@
 #include "game/screens.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
-#include "platform/services.h"
 
 namespace vnt {
 
@@ -55,8 +54,7 @@ void runGuidedTour(GameProgram& g) {
     // The tour plays the game's way of input: keyboard or pointer. Without a
     // mouse the game is played from the keyboard even before the first bet.
     const bool keyboard = g.inputMode == InputMode::KeyboardEntry || detectMouse(g.display) == 0;
-    platform::setChildEnvironment("VANTOREL_INPUT_MODE", keyboard ? "2" : "1");
-    runProgram(g.display, "vnttour.exe");
+    runProgram(g.display, "vnttour.exe", {{platform::kInputModeValue, keyboard ? "2" : "1"}});
 }
 
 // "Keys" during keyboard play ends the game; during pointer play it

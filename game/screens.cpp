@@ -3,8 +3,6 @@
 #include "game/screens.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,25 +180,6 @@ void resetViewportAndWindow(Display& d) {
     s.yScale = 1.0;
 }
 
-std::string textScreenLines(const Display& d) {
-    const auto& cells = d.state.screen.text;
-    std::string out;
-    for (int row = 0; row < platform::kTextRows; ++row) {
-        std::string line;
-        for (int column = 0; column < platform::kTextColumns; ++column) {
-            const auto code = static_cast<unsigned char>(
-                cells[static_cast<size_t>(row * platform::kTextColumns + column)] & 0xFF);
-            line += code == 0 ? ' ' : static_cast<char>(code);
-        }
-        const size_t end = line.find_last_not_of(' ');
-        if (end == std::string::npos) continue;
-        line.resize(end + 1);
-        out += line;
-        out += '\n';
-    }
-    return out;
-}
-
 void showClosingNotice(GameProgram& g) {
     Display& d = g.display;
     hidePointer(d);
@@ -226,12 +205,8 @@ void showClosingNotice(GameProgram& g) {
     printAt(d, 6, 17, "see the README of your copy.");
     sleepSeconds(d, 4);
 
-    // The notice stays on the terminal the game was started from.
-    const char* host = std::getenv("VANTOREL_HOST");
-    if (host == nullptr || std::string_view(host) != "headless") {
-        std::fputs(textScreenLines(d).c_str(), stdout);
-        std::fflush(stdout);
-    }
+    // The window host leaves the notice on the terminal the game was
+    // started from.
     endProgram(d);
 }
 

@@ -35,8 +35,4 @@ void wipeFromEdges(GameProgram& g);
 // leaves them.
 void resetViewportAndWindow(Display& d);
 
-// The non-blank rows of the text cells, trailing blanks cut, each ended by
-// a newline.
-std::string textScreenLines(const Display& d);
-
 }  // namespace vnt

@@ -13,7 +13,7 @@
 #include "display/vectorfont.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
-#include "platform/services.h"
+#include "platform/trace.h"
 
 namespace vnt {
 
@@ -167,7 +167,7 @@ void spin(GameProgram& g) {
     int outcome = static_cast<int>(std::floor(static_cast<double>(u) * kOutcomeCount));
     if (outcome > kOutcomeCount - 1) outcome = kOutcomeCount - 1;
     g.table.winningNumber = static_cast<WinningNumber>(outcome);
-    platform::trace("outcome " + std::to_string(outcome));
+    platform::traceOutcome(outcome);
     g.table.winningColour = std::string(colourOf(outcome));
 
     drawOutcomeNumber(g, outcome);

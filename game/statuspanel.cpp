@@ -7,7 +7,7 @@
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "game/tablepage.h"
-#include "platform/services.h"
+#include "platform/trace.h"
 #include "table/table.h"
 
 namespace vnt {
@@ -72,7 +72,7 @@ void refreshStatusPanel(GameProgram& g) {
 
     // Whatever restores page 0 from page 1 later brings this balance back.
     keepPanelOnPageOne(g);
-    platform::trace("balance " + std::to_string(g.table.chipsLeft));
+    platform::traceBalance(g.table.chipsLeft);
 }
 
 }  // namespace vnt

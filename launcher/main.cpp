@@ -5,7 +5,7 @@
 #include "display/display.h"
 #include "launcher/launcher.h"
 #include "platform/options.h"
-#include "platform/services.h"
+#include "platform/program.h"
 
 int main(int argc, char** argv) {
     // --help, --version and a wrong command line end here; the options

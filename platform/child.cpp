@@ -7,6 +7,8 @@
 // end it at once, and a child removes the hand-over file it was given (a
 // parent takes nothing back from a killed child). A child also gets SIGTERM
 // when its parent dies, however it died, so that it never runs on alone.
+#include "platform/child.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,7 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/datafiles.h"
+#include "platform/host.h"
+#include "platform/program.h"
 
 extern char** environ;
 
@@ -175,13 +179,6 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return kEndedBySignal + WTERMSIG(status);
     return -1;
-}
-
-void setChildEnvironment(const std::string& name, const std::string& value) {
-    if (name.empty() || name.find('=') != std::string::npos)
-        throw ProgramError{"setChildEnvironment", "\"" + name + "\" is not a variable name"};
-    if (setenv(name.c_str(), value.c_str(), 1) != 0)
-        throw ProgramError{"setChildEnvironment", "cannot set " + name};
 }
 
 }  // namespace vnt::platform

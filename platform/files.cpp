@@ -2,14 +2,14 @@
 // safely: a file is read only when it is a regular file (a FIFO is never
 // waited on), never beyond a limit, and a written file replaces its name in
 // one step, through a temporary file beside it, without following a link.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include "platform/services.h"
 
 namespace vnt::platform {
 

@@ -10,10 +10,21 @@
 //   value count                      4 bytes
 //   per value: key length (4), key, value length (4), value
 // and nothing after the last value.
+//
+// The values are the hosts' own ("clock.elapsed", "window.x", ...), the
+// mark of who wrote the file ("from": "parent" or "child") and what the
+// parent program gives its child ("given.NAME").
+#include "platform/handoff.h"
+
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
-#include "platform/services.h"
+#include "platform/child.h"
+#include "platform/files.h"
+#include "platform/program.h"
+#include "platform/report.h"
 
 namespace vnt::platform {
 
@@ -22,6 +33,20 @@ constexpr char kMagic[8] = {'V', 'N', 'T', 'H', 'A', 'N', 'D', '1'};
 constexpr uint32_t kMaxValues = 4096;
 // The screen takes some 228 KB; the values are a few short lines.
 constexpr size_t kLongestHandoff = 1024 * 1024;
+
+constexpr const char* kFrom = "from";
+constexpr std::string_view kGiven = "given.";
+
+// The values a parent gives that a program started on its own takes from
+// the environment instead, so that a test or a demo can start it directly.
+constexpr std::pair<const char*, const char*> kStandIns[] = {
+    {kInputModeValue, "VANTOREL_INPUT_MODE"},
+};
+
+bool markedAs(const Handoff& handoff, const char* writer) {
+    const auto found = handoff.values.find(kFrom);
+    return found != handoff.values.end() && found->second == writer;
+}
 
 void putU32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -138,6 +163,57 @@ bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault) 
     handoff = std::move(result);
     if (fault) fault->clear();
     return true;
+}
+
+ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
+                            const std::function<void()>& starting) {
+    const std::string path = makeHandoffFile();
+    out.values[kFrom] = "parent";
+    for (const auto& [name, value] : given) out.values[std::string(kGiven) + name] = value;
+    if (!writeHandoff(path, out)) {
+        removeHandoffFile(path);
+        throw ProgramError{"runProgram", "cannot write the hand-over file " + path};
+    }
+    if (starting) starting();
+    ChildReturn result;
+    result.status = spawnSibling(program, path);
+    // A child that a signal ended handed nothing back; one that ended by
+    // itself marked what it wrote as its own.
+    result.returned = result.status >= 0 && result.status < kEndedBySignal &&
+                      readHandoff(path, result.back) && markedAs(result.back, "child");
+    removeHandoffFile(path);
+    if (!result.returned) result.back = Handoff{};
+    return result;
+}
+
+ParentHandoff readParentHandoff() {
+    ParentHandoff parent;
+    const char* path = std::getenv("VANTOREL_HANDOFF");
+    if (path == nullptr || *path == '\0') {
+        for (const auto& [name, variable] : kStandIns)
+            if (const char* value = std::getenv(variable); value != nullptr)
+                parent.given[name] = value;
+        return parent;
+    }
+    parent.path = path;
+    std::string fault;
+    if (!readHandoff(parent.path, parent.handoff, &fault)) throw ProgramError{"hand-over", fault};
+    if (!markedAs(parent.handoff, "parent"))
+        throw ProgramError{"hand-over", parent.path + " is not one a parent wrote"};
+    for (const auto& [key, value] : parent.handoff.values)
+        if (std::string_view(key).starts_with(kGiven))
+            parent.given[key.substr(kGiven.size())] = value;
+    return parent;
+}
+
+void handBack(const std::string& path, Handoff handoff) {
+    handoff.values[kFrom] = "child";
+    if (!writeHandoff(path, handoff)) report("cannot write the hand-over file " + path);
+}
+
+std::string givenValue(const ChildValues& given, const std::string& name) {
+    const auto found = given.find(name);
+    return found != given.end() ? found->second : "";
 }
 
 }  // namespace vnt::platform

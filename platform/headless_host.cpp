@@ -26,22 +26,27 @@
 //   time without input.
 // - A child program gets the screen, the time of day, the key queue, the
 //   pointer and the rest of the script through the hand-over file, and gives
-//   them back when it ends.
+//   them back when it ends (the round trip itself is platform/handoff.h's).
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
+#include "platform/handoff.h"
 #include "platform/headless_script.h"
-#include "platform/services.h"
+#include "platform/png.h"
+#include "platform/program.h"
+#include "platform/render.h"
+#include "platform/report.h"
+#include "platform/timeofday.h"
 
 namespace vnt::platform {
 
@@ -101,7 +106,11 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override { present(); }
     void beep() override {}
-    int runChild(const std::string& program, ScreenImage& screen) override;
+    int runChild(const std::string& program, ScreenImage& screen,
+                 const ChildValues& given) override;
+    std::string givenValue(const std::string& name) override {
+        return platform::givenValue(given_, name);
+    }
 
 private:
     bool applyDueEvents(bool prompting);
@@ -113,7 +122,7 @@ private:
     void writeShot(const std::string& name);
     [[noreturn]] void endScript();
 
-    void exportState(Handoff& handoff, const std::string& from) const;
+    void exportState(Handoff& handoff) const;
     void importState(const Handoff& handoff, bool fromParent);
 
     std::vector<ScriptLine> script_;
@@ -121,6 +130,7 @@ private:
     bool mousePresent_ = true;
     double startTimeOfDay_ = kDefaultTimeOfDay;
     std::string handoffPath_;  // set when this program runs as a child
+    ChildValues given_;        // what the parent program gave
 
     // Virtual clock and script position.
     double now_ = 0;
@@ -147,16 +157,12 @@ HeadlessHost::HeadlessHost() {
     const std::string clock = environmentValue("VANTOREL_CLOCK");
     if (!clock.empty()) startTimeOfDay_ = parseTimeOfDay(clock);
 
-    handoffPath_ = environmentValue("VANTOREL_HANDOFF");
+    ParentHandoff parent = readParentHandoff();
+    handoffPath_ = parent.path;
+    given_ = std::move(parent.given);
     if (!handoffPath_.empty()) {
-        Handoff handoff;
-        std::string fault;
-        if (!readHandoff(handoffPath_, handoff, &fault))
-            throw ProgramError{"hand-over", fault};
-        if (handoff.values.count("from") == 0 || handoff.values.at("from") != "parent")
-            throw ProgramError{"hand-over", handoffPath_ + " is not one a parent wrote"};
-        importState(handoff, true);
-        shown_ = handoff.screen;
+        importState(parent.handoff, true);
+        shown_ = parent.handoff.screen;
         inherited_ = true;
     }
 }
@@ -165,9 +171,8 @@ HeadlessHost::~HeadlessHost() {
     if (handoffPath_.empty()) return;
     Handoff handoff;
     handoff.screen = shown_;
-    exportState(handoff, "child");
-    if (!writeHandoff(handoffPath_, handoff))
-        std::fprintf(stderr, "cannot write the hand-over file %s\n", handoffPath_.c_str());
+    exportState(handoff);
+    handBack(handoffPath_, std::move(handoff));
 }
 
 bool HeadlessHost::inheritedScreen(ScreenImage& screen) {
@@ -345,14 +350,12 @@ void HeadlessHost::writeShot(const std::string& name) {
 
 void HeadlessHost::endScript() {
     writeShot("last");
-    std::fputs("script ended while waiting for input\n", stderr);
-    std::fflush(stderr);
+    report("script ended while waiting for input");
     throw ProgramEnd{kScriptEndedStatus};
 }
 
-void HeadlessHost::exportState(Handoff& handoff, const std::string& from) const {
+void HeadlessHost::exportState(Handoff& handoff) const {
     auto& v = handoff.values;
-    v["from"] = from;
     v["clock.timeOfDay"] = numberText(std::fmod(startTimeOfDay_ + now_, kSecondsPerDay));
     v["clock.elapsed"] = numberText(now_);
     v["script.next"] = numberText(static_cast<long long>(next_));
@@ -414,29 +417,24 @@ void HeadlessHost::importState(const Handoff& handoff, bool fromParent) {
     }
 }
 
-int HeadlessHost::runChild(const std::string& program, ScreenImage& screen) {
+// The child gets the script where it stands and the time of day; the
+// parent takes the rest of the script, the pointer and the time the child
+// ran back.
+int HeadlessHost::runChild(const std::string& program, ScreenImage& screen,
+                           const ChildValues& given) {
     applyDueEvents(false);
-    const std::string path = makeHandoffFile();
-
-    Handoff handoff;
-    handoff.screen = screen;
-    exportState(handoff, "parent");
-    if (!writeHandoff(path, handoff)) {
-        removeHandoffFile(path);
-        throw ProgramError{"run " + program, "cannot write the hand-over file " + path};
-    }
-    const int status = spawnSibling(program, path);
-    Handoff back;
-    const bool returned = status >= 0 && status < kEndedBySignal && readHandoff(path, back) &&
-                          back.values.count("from") != 0 && back.values.at("from") == "child";
-    removeHandoffFile(path);
-    if (returned) {
-        importState(back, false);
-        screen = back.screen;
+    Handoff out;
+    out.screen = screen;
+    exportState(out);
+    const ChildReturn back = runChildProgram(program, std::move(out), given);
+    if (back.returned) {
+        importState(back.back, false);
+        screen = back.back.screen;
         shown_ = screen;
     }
-    if (status == kScriptEndedStatus || status == kClosedStatus) throw ProgramEnd{status};
-    return status;
+    if (back.status == kScriptEndedStatus || back.status == kClosedStatus)
+        throw ProgramEnd{back.status};
+    return back.status;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/services.h"
+#include "platform/files.h"
+#include "platform/program.h"
 
 namespace vnt::platform {
 

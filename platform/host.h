@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,13 @@ struct PointerReport {
 // end (a question, a field with its blinking cursor, the pointer pick); a
 // Pause is one that a key would only shorten.
 enum class WaitKind { Pause, Prompt };
+
+// Named values that a program gives the child program it starts, beside
+// the screen, and that the child reads with Host::givenValue.
+using ChildValues = std::map<std::string, std::string>;
+// The way of input the game is played with, given to the guided tour: "2"
+// from the keyboard, "1" with the pointer.
+constexpr const char* kInputModeValue = "inputMode";
 
 class Host {
 public:
@@ -130,7 +138,19 @@ public:
     // A child whose window was closed makes the caller end too. The window
     // host hands the child the options the program was given, so that the
     // game and the tour started by the launcher run with the launcher's.
-    virtual int runChild(const std::string& program, ScreenImage& screen) = 0;
+    // The child is also `given` the values (its Host::givenValue).
+    virtual int runChild(const std::string& program, ScreenImage& screen,
+                         const ChildValues& given = {}) = 0;
+
+    // The value `name` that the parent program gave this one when it
+    // started it (runChild's `given`); "" when none was given.
+    virtual std::string givenValue(const std::string& /*name*/) { return ""; }
+
+    // The program ends with `status`: called once by programMain, after
+    // the program's own code has ended and before the host goes. The
+    // window host leaves the last text screen of a program that ended well
+    // on the terminal. Never throws.
+    virtual void programEnds(int /*status*/) {}
 };
 
 // Exit status of a child program whose window was closed by the player; a

@@ -1,8 +1,10 @@
 // The window host: the game in an SDL2 window with the real keyboard, mouse,
 // clock and sound. This file holds the host itself: opening the window, the
-// events, the mouse, time and waiting, and child programs. Its other parts
-// are listed in window_host_parts.h.
+// events, the mouse, time and waiting, child programs, and the last text
+// screen left on the terminal. Its other parts are listed in
+// window_host_parts.h.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,13 +15,15 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
-
+#include "platform/handoff.h"
 #include "platform/host.h"
 #include "platform/options.h"
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/window_host_parts.h"
 #include "platform/window_icon.h"
@@ -76,6 +80,7 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     mousePresent_ = start.mousePresent;
     startTimeOfDay_ = start.startTimeOfDay;
     handoffPath_ = start.handoffPath;
+    given_ = start.given;
     if (!handoffPath_.empty()) {
         handed_ = start.handed;
         showingHanded_ = true;
@@ -165,8 +170,7 @@ WindowHost::~WindowHost() {
         Handoff handoff;
         handoff.screen = shown_;
         handoff.values = placementValues(placement());
-        if (!writeHandoff(handoffPath_, handoff))
-            std::fprintf(stderr, "cannot write the hand-over file %s\n", handoffPath_.c_str());
+        handBack(handoffPath_, std::move(handoff));
     }
     closeSpeaker(speaker_);
     // A window that another client destroyed is not ours to tear down: the
@@ -497,34 +501,29 @@ void WindowHost::frameStep() {
 // ---------------------------------------------------------------------------
 // Child programs
 
-int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
-    const std::string path = makeHandoffFile();
-
+// The child opens its window where ours is, at its size, and goes on with
+// our time of day; ours hides meanwhile and takes the child's place back.
+int WindowHost::runChild(const std::string& program, ScreenImage& screen,
+                         const ChildValues& given) {
     Handoff out;
     out.screen = screen;
     out.values = placementValues(placement());
     addOptionValues(options_, out.values);
     putTimeOfDay(out, startTimeOfDay_ + now());
-    if (!writeHandoff(path, out)) {
-        removeHandoffFile(path);
-        throw ProgramError{"runProgram", "cannot write the hand-over file " + path};
-    }
 
-    SDL_HideWindow(window_);
-    int status = spawnSibling(program, path);
-    Handoff back;
-    bool returned = status >= 0 && status < kEndedBySignal && readHandoff(path, back);
-    removeHandoffFile(path);
+    const ChildReturn back =
+        runChildProgram(program, std::move(out), given, [this] { SDL_HideWindow(window_); });
+    const int status = back.status;
 
     // The child may have changed the settings file; what it holds now is
     // what later changes are compared with.
     std::string ignored;
     if (!settingsPath_.empty()) savedSettings_ = loadSettings(settingsPath_, ignored);
-    if (returned) {
-        screen = back.screen;
+    if (back.returned) {
+        screen = back.back.screen;
         Placement p = windowed_;
         p.fullScreen = fullScreen_;
-        applyPlacement(placementFrom(back, p));
+        applyPlacement(placementFrom(back.back, p));
     }
     if (status == kClosedStatus) {
         shown_ = screen;
@@ -542,6 +541,20 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen) {
     SDL_RaiseWindow(window_);
     present(true);
     return status;
+}
+
+// ---------------------------------------------------------------------------
+// The end
+
+// A program that ended well on a text screen leaves that screen's text on
+// the terminal it was started from (the game's closing notice stays there).
+// Only the program that was started from the terminal writes it: a child's
+// last screen goes back to its parent, which shows it and ends on it. The
+// attached screen is gone by now; the copy of it as last shown is not.
+void WindowHost::programEnds(int status) {
+    if (status != 0 || !handoffPath_.empty() || !shown_.textMode) return;
+    std::fputs(textScreenLines(shown_).c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace window

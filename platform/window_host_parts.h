@@ -26,9 +26,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/handoff.h"
 #include "platform/host.h"
 #include "platform/options.h"
-#include "platform/services.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/window_scale.h"
 
@@ -104,6 +105,7 @@ struct StartSettings {
     Settings saved;             // what the file holds (the defaults when missing or damaged)
     Settings run;               // this run's: the file's with the options and variables over it
     std::string settingsWarning;  // the file is damaged or unreadable: why
+    ChildValues given;          // what the parent program gave
 };
 
 // Reads the settings; a malformed value or an unreadable hand-over file
@@ -277,7 +279,12 @@ public:
     void frameStep() override;
     void beep() override { soundBeep(speaker_, now()); }
     void showError(const std::string& message) override;
-    int runChild(const std::string& program, ScreenImage& screen) override;
+    int runChild(const std::string& program, ScreenImage& screen,
+                 const ChildValues& given) override;
+    std::string givenValue(const std::string& name) override {
+        return platform::givenValue(given_, name);
+    }
+    void programEnds(int status) override;
 
 private:
     // window_host.cpp
@@ -318,6 +325,7 @@ private:
     ScreenImage attachedAtStart_;
     bool showingHanded_ = false;    // until the program draws something
     std::string handoffPath_;       // where our last screen goes at the end
+    ChildValues given_;             // what the parent program gave
     Marks shownMarks_;
     bool pageRendered_ = false;
     bool recompose_ = true;         // the window's size changed

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/palette.h"
 #include "platform/window_host_parts.h"
 
 namespace vnt::platform::window {

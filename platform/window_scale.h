@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/services.h"
+#include "platform/render.h"
 
 namespace vnt::platform::window {
 

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
+#include "platform/program.h"
+#include "platform/timeofday.h"
 #include "platform/window_host_parts.h"
 
 namespace vnt::platform::window {
@@ -67,12 +70,11 @@ StartSettings readStartSettings() {
     start.startTimeOfDay = timeOfDayAtStart();
     start.options = commandLineOptions();
 
-    Handoff handoff;
-    if (const char* path = std::getenv("VANTOREL_HANDOFF"); path && *path) {
-        start.handoffPath = path;
-        std::string fault;
-        if (!readHandoff(start.handoffPath, handoff, &fault))
-            throw ProgramError{"hand-over", fault};
+    ParentHandoff parent = readParentHandoff();
+    start.given = std::move(parent.given);
+    const Handoff& handoff = parent.handoff;
+    if (!parent.path.empty()) {
+        start.handoffPath = parent.path;
         start.handed = handoff.screen;
         // The options the player gave the launcher reach its children; a
         // child's own command line beats them.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program.h"
 #include "platform/window_host_parts.h"
 
 namespace vnt::platform::window {

@@ -1,14 +1,13 @@
 // vnttour: the guided tour, started by the game from its menu. The game
-// tells it how it is being played in the variable VANTOREL_INPUT_MODE
-// ("2": from the keyboard, "1": with the pointer); without it the tour shows
-// the pointer pages. Nothing else passes between the two programs but the
-// screen.
-#include <cstdlib>
+// tells it how it is being played in the hand-over (the value
+// platform::kInputModeValue, "2": from the keyboard, "1": with the
+// pointer); without it the tour shows the pointer pages. Nothing else
+// passes between the two programs but the screen.
 #include <memory>
 
 #include "display/display.h"
 #include "platform/options.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tour/tour.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +18,8 @@ int main(int argc, char** argv) {
     return vnt::platform::programMain("vnttour", [](vnt::platform::Host& host) {
         // Two pages make the record large; it lives on the heap for the run.
         auto tour = std::make_unique<vnt::TourProgram>();
-        tour->inputMode = vnt::tourInputModeFrom(std::getenv("VANTOREL_INPUT_MODE"));
+        tour->inputMode =
+            vnt::tourInputModeFrom(host.givenValue(vnt::platform::kInputModeValue).c_str());
         vnt::attachHost(tour->display, host);
         vnt::runTourProgram(*tour);
     });

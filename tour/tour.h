@@ -15,8 +15,8 @@ struct TourProgram {
     int chipSpotX = 0, chipSpotY = 0;
     // 2 when the game was being played from the keyboard: the tour then shows
     // the keyboard way of betting instead of the pointer pages. The program
-    // entry takes it from the variable VANTOREL_INPUT_MODE that the game sets
-    // before it starts the tour; 0 when the tour is started on its own.
+    // entry takes it from the input mode the game gives the tour when it
+    // starts it (in the hand-over); 0 when the tour is started on its own.
     int inputMode = 0;
 };
 
@@ -31,8 +31,8 @@ void runGuidedTour(TourProgram& t);
 // The dashed box around the chip spot and its caption below it.
 void showAreaHint(TourProgram& t);
 
-// inputMode as given by the text of VANTOREL_INPUT_MODE: "2" is the keyboard
-// tour; anything else (absent, empty, "1", garbage) is 0.
+// inputMode as given by the text of the input mode the game gives: "2" is
+// the keyboard tour; anything else (absent, empty, "1", garbage) is 0.
 int tourInputModeFrom(const char* value);
 
 }  // namespace vnt

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
+#include "platform/render.h"
 
 using namespace vnt::platform;
 

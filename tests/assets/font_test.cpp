@@ -6,7 +6,6 @@
 #include "display/surface.h"
 #include "display/turtle.h"
 #include "display/vectorfont.h"
-#include "platform/services.h"
 #include "tests/assets/assets_data.h"
 
 namespace {

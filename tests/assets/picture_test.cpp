@@ -1,14 +1,15 @@
 // Each picture file against the screens that show it: it loads into the
 // buffer the screen reserves, and it fits the page and the box it is put in.
+#include "display/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "display/picture.h"
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/assets/assets_data.h"
 
 namespace {

@@ -98,5 +98,27 @@ TEST(Chain, TheLauncherTheGameAndTheTourHandOverToEachOther) {
     EXPECT_TRUE(noticeSeen) << "no shot shows the closing notice";
 }
 
+// Played from the keyboard (no mouse), the game tells the tour so in the
+// hand-over, and the tour shows its keyboard pages: the bet typed at the
+// "bet:" prompt on its third page, and six pages in all.
+TEST(Chain, TheGameTellsTheTourThatItIsPlayedFromTheKeyboard) {
+    std::string script = "idle\nkey m\nidle\nkey G\nkey Enter\n";
+    for (int page = 1; page <= 6; ++page)
+        script += "idle\nshot page" + std::to_string(page) + "\nkey Space\n";
+    script += "idle\nkey Esc\nidle\nkey Y\n";
+    const testing::ProgramRun run = testing::runProgram(
+        "vntplay", script, testing::RunOptions().named("keyboard-tour").withMouse(false));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string>& t = run.trace;
+    const int tour = find(t, "start vnttour");
+    ASSERT_GE(tour, 0);
+    EXPECT_GT(find(t, "end vnttour 0", tour), tour);
+
+    const Shot typing = readShot(run, "page3");
+    ASSERT_TRUE(typing.ok);
+    EXPECT_GT(typing.count(rgbOf(12), 552, 255, 583, 262), 5) << "no \"bet:\" on the tour's page 3";
+    EXPECT_GT(typing.count(rgbOf(2), 590, 255, 613, 262), 5) << "no \"142\" typed";
+}
+
 }  // namespace
 }  // namespace vnt

@@ -1,6 +1,8 @@
 // The launcher in a real window on a virtual X server: its title and notice
 // run (keys cut the pauses short), the game's window takes over and shows
-// the table, and closing that window ends the game and the launcher.
+// the table, and closing that window ends the game and the launcher; a
+// game left through its exit question leaves its closing notice on the
+// terminal, once.
 //
 // Every time limit below is a guard against a hang, never a measure of speed.
 #include <gtest/gtest.h>
@@ -130,6 +132,59 @@ TEST(LauncherWindow, TheLaunchersOptionsReachTheGame) {
     EXPECT_GT(green.width(), 500) << "the table is not spread over the square page";
     requestClose(windows[0]);
     EXPECT_EQ(launcher.exitStatus(30), 0);
+}
+
+// Sends `key` to the only visible game window, if there is one.
+void keyToTheWindow(const std::string& key) {
+    const std::vector<unsigned long> windows = visibleGameWindows();
+    if (windows.size() != 1) return;
+    command("xdotool windowfocus " + std::to_string(windows[0]) + " 2>/dev/null");
+    command("xdotool key " + key + " 2>/dev/null");
+}
+
+// Whether `done` holds within `seconds`, sending `key` every quarter second
+// meanwhile.
+template <typename Done>
+bool keysUntil(const std::string& key, double seconds, Done done) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+           seconds) {
+        if (done()) return true;
+        keyToTheWindow(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return done();
+}
+
+// The closing notice of a game started by the launcher stays on the
+// terminal as the game's last text screen, written once, though two
+// programs end on it.
+TEST(LauncherWindow, TheClosingNoticeStaysOnTheTerminalOnce) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string trace = std::string(VNT_TEST_RUNS) + "/window-notice-trace.txt";
+    std::remove(trace.c_str());
+
+    Probe launcher({{"VANTOREL_TRACE", trace}, {"VANTOREL_MOUSE", "0"}});
+    ASSERT_GT(launcher.pid(), 0);
+    // Keys end the launcher's pauses; at the table, Esc asks to leave and Y
+    // says yes (a key during a pause of the game only shortens it).
+    ASSERT_TRUE(keysUntil("space", 120, [&] {
+        const std::string t = readTrace(trace);
+        return hasLine(t, "start vntplay") && hasLine(t, "balance 100");
+    })) << readTrace(trace);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the bet prompt is up
+    keyToTheWindow("Escape");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(keysUntil("y", 120, [&] { return hasLine(readTrace(trace), "end vntstart 0"); }))
+        << readTrace(trace);
+    EXPECT_EQ(launcher.exitStatus(30), 0) << launcher.errors();
+    EXPECT_EQ(launcher.nextLine(5), "Vantorel is free software: copy it, share it, enjoy it.");
+    EXPECT_EQ(launcher.nextLine(5), std::string(19, ' ') + "The Vantorel developers");
+    EXPECT_EQ(launcher.nextLine(5), std::string(20, ' ') + "Source, news and bug reports:");
+    EXPECT_EQ(launcher.nextLine(5), std::string(16, ' ') + "see the README of your copy.");
+    EXPECT_EQ(launcher.nextLine(1), "") << "more on standard output than the notice, once";
 }
 
 }  // namespace

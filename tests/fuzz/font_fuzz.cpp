@@ -7,7 +7,7 @@
 
 #include "display/surface.h"
 #include "display/vectorfont.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/fuzz/temp_file.h"
 #include "tests/support/fake_host.h"
 

@@ -9,7 +9,7 @@
 
 #include "display/picture.h"
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/fuzz/temp_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 
 #include "display/surface.h"
 #include "display/turtle.h"
-#include "platform/services.h"
+#include "platform/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vnt;

@@ -13,7 +13,7 @@
 #include "expected_digits.h"
 #include "game/rules.h"
 #include "game/spin.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
 #include "tests/support/program_run.h"
 
 namespace vnt::scenario {

@@ -12,7 +12,7 @@
 #include "game/pointer.h"
 #include "game/spin.h"
 #include "game/statuspanel.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
 #include "table/table.h"
 #include "tests/game/expected_digits.h"
 

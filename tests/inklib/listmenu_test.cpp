@@ -9,7 +9,7 @@
 
 #include "display/inklib.h"
 #include "page.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
 #include "tests/support/fake_host.h"
 
 namespace vnt {

@@ -8,7 +8,7 @@
 
 #include "display/inklib.h"
 #include "page.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
 
 namespace vnt {
 namespace {

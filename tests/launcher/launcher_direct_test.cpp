@@ -13,7 +13,7 @@
 
 #include "display/surface.h"
 #include "launcher/launcher.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/support/fake_host.h"
 
 namespace vnt {

@@ -1,5 +1,6 @@
 // A child program for the hand-over tests: it tells the trace what it was
-// handed, echoes the keys it reads, and on 'q' leaves a graphics page of
+// handed (and the input mode, when it was given one), echoes the keys it
+// reads, and on 'q' leaves a graphics page of
 // attribute 9 behind; 'e' ends it with status 7. For the signal tests, 'r'
 // runs another copy of itself as its child and traces the status it ended
 // with, 'w' traces its process id and then sleeps in real time until a
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
+#include "platform/trace.h"
 
 using namespace vnt::platform;
 
@@ -33,6 +36,8 @@ int main() {
                : screen.textMode ? "text " + std::to_string(screen.text[0] & 0xFF)
                                  : "graphics " + std::to_string(screen.page[0])));
         trace("child clock " + fixed3(host.startTimeOfDay()));
+        if (const std::string mode = host.givenValue(kInputModeValue); !mode.empty())
+            trace("child given input mode " + mode);
         for (;;) {
             host.wait(std::numeric_limits<double>::infinity(), WaitKind::Prompt);
             for (int key; (key = host.takeKey()) != kNoKey;) {

@@ -1,13 +1,17 @@
 // Hand-over to a child program: the parent waits, the child gets the
 // screen, the time of day, the queued keys and the rest of the script, and
 // the parent takes back what the child left.
+#include "platform/child.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {
@@ -64,6 +68,22 @@ TEST_F(ChildTest, TheChildCarriesOnWithTheScreenTheClockAndTheScript) {
     host->wait(kForever, WaitKind::Prompt);
     EXPECT_EQ(host->now(), 3.0);
     EXPECT_EQ(host->takeKey(), 'b');
+}
+
+// What a program gives its child reaches it through the hand-over alone: a
+// child of ours takes no input mode from the environment, which stands in
+// only for a program started on its own.
+TEST_F(ChildTest, TheChildIsGivenWhatItsParentGivesAndNothingFromTheEnvironment) {
+    setenv("VANTOREL_INPUT_MODE", "1", 1);
+    auto host = hostWithScript("key q\nkey q\n");
+    ScreenImage screen = parentScreen();
+    EXPECT_EQ(host->runChild("vnt_platform_child", screen, {{kInputModeValue, "2"}}), 0);
+    EXPECT_EQ(host->runChild("vnt_platform_child", screen), 0);
+    const std::vector<std::string> lines = readLines(tracePath());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "child given input mode 2"), 1)
+        << lines.size();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "child given input mode 1"), 0);
+    EXPECT_EQ(host->givenValue(kInputModeValue), "1") << "started on its own";
 }
 
 TEST_F(ChildTest, TheChildsClockStartsAtTheParentsTimeOfDayAcrossMidnight) {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
+#include "platform/trace.h"
 
 using namespace vnt::platform;
 

@@ -3,7 +3,7 @@
 // own, and its pictures, trace and exit status are what the script asks for.
 #include <gtest/gtest.h>
 
-#include "platform/services.h"
+#include "platform/host.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
 

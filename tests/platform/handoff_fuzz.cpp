@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/handoff.h"
 
 namespace {
 struct Scratch {

@@ -1,8 +1,9 @@
 // The hand-over file: what is written comes back exactly, and a malformed
 // file is refused without touching the caller's record.
+#include "platform/handoff.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/services.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {

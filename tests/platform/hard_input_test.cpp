@@ -13,18 +13,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/datafiles.h"
+#include "platform/handoff.h"
 #include "platform/headless_script.h"
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
 #include "tests/platform/test_support.h"
 #include "tests/support/program_run.h"
 

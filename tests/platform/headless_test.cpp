@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "display/mousedriver.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/headless_script.h"
-#include "platform/services.h"
+#include "platform/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {

@@ -1,13 +1,17 @@
 // Colours, rendering, PNG files, the trace, data-file lookup and the
 // program entry.
-#include "platform/services.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/datafiles.h"
+#include "platform/palette.h"
+#include "platform/png.h"
+#include "platform/program.h"
+#include "platform/render.h"
+#include "platform/trace.h"
 #include "tests/platform/test_support.h"
 
 namespace vnt::platform {
@@ -112,6 +116,34 @@ TEST_F(ServicesTest, TraceAppendsOneLinePerEvent) {
     trace("mode graphics");
     trace("bet 142 5");
     EXPECT_EQ(readText(path), "earlier\nmode graphics\nbet 142 5\n");
+}
+
+// Each trace line as the outside tests read it: a word and its values,
+// single spaces between them, one line per call.
+TEST_F(ServicesTest, TheTraceLinesAreTheWordsAndValuesOfTheEvents) {
+    const std::string path = scratch.file("vocabulary.txt");
+    setenv("VANTOREL_TRACE", path.c_str(), 1);
+    traceStart("vntplay");
+    traceMode(true);
+    traceMode(false);
+    traceBeep();
+    traceRun("vnttour.exe");
+    traceBet(142, 5);
+    traceBet(0, 2'000'000'000);
+    traceOutcome(41);
+    traceBalance(99);
+    traceBalance(0);
+    EXPECT_EQ(traceEnd("vntplay", 3), "");
+    EXPECT_EQ(readText(path),
+              "start vntplay\nmode graphics\nmode text\nbeep\nrun vnttour.exe\nbet 142 5\n"
+              "bet 0 2000000000\noutcome 41\nbalance 99\nbalance 0\nend vntplay 3\n");
+    // The end line is written as the program ends: a file that cannot take
+    // it is said, not thrown.
+    const std::string blocked = scratch.file("plain") + "/trace.txt";
+    writeText(scratch.file("plain"), "");
+    setenv("VANTOREL_TRACE", blocked.c_str(), 1);
+    EXPECT_NE(traceEnd("vntplay", 0).find("cannot write " + blocked), std::string::npos);
+    EXPECT_THROW(traceBeep(), ProgramError);
 }
 
 // The trace keeps its file open between lines; it must still follow the

@@ -1,6 +1,6 @@
 #include "checks.h"
 
-#include "platform/services.h"
+#include "platform/glyphs.h"
 
 namespace vnt::screens_testing {
 

@@ -17,7 +17,9 @@
 #include "game/game.h"
 #include "game/menu.h"
 #include "game/screens.h"
+#include "platform/handoff.h"
 #include "platform/host.h"
+#include "platform/render.h"
 #include "tests/support/fake_host.h"
 
 namespace vnt {
@@ -284,7 +286,7 @@ TEST(ClosingNotice, TextScreenLinesKeepsTheNonBlankRows) {
     printText(f.d, "second   ", true);
     setTextCursor(f.d, 25, 80);
     printText(f.d, "x", false);
-    EXPECT_EQ(textScreenLines(f.d),
+    EXPECT_EQ(platform::textScreenLines(f.d.state.screen),
               "first\n                   second\n" + std::string(79, ' ') + "x\n");
 }
 
@@ -301,7 +303,7 @@ TEST(ClosingNotice, ResetViewportAndWindowMapsPagePixels) {
     EXPECT_EQ(f.d.state.vy2, 349);
 }
 
-// The tour learns the way of input through its environment (without a
+// The tour learns the way of input from what the game gives it (without a
 // mouse the game is played from the keyboard even before its first bet); the
 // game goes on when it ends, or when it cannot be started, with the table
 // restored.
@@ -323,8 +325,7 @@ TEST(GuidedTour, TheTourLearnsTheInputModeAndTheTableComesBack) {
         f.game->table.chipsLeft = 77;
         std::string seen;
         f.host.child = [&](const std::string&, platform::ScreenImage&) {
-            const char* v = std::getenv("VANTOREL_INPUT_MODE");
-            seen = v != nullptr ? v : "";
+            seen = platform::givenValue(f.host.childGiven, platform::kInputModeValue);
             return c.status;
         };
         f.host.promptKeys = {'g', 13};
@@ -412,6 +413,26 @@ TEST(NumberField, ReturnsTheValueAndTheSpinKey) {
     noteFieldEnd(*f.game, NumberField{0, true});
     EXPECT_TRUE(f.game->spinRequested);
     EXPECT_EQ(f.game->pendingAction, PendingAction::SpinFromEntry);
+}
+
+// The game gives the tour its way of input in the hand-over alone: nothing
+// of it goes into the environment that later children would inherit.
+TEST(GuidedTour, TheInputModeGoesToTheTourAndNotIntoTheEnvironment) {
+    unsetenv("VANTOREL_INPUT_MODE");
+    Fixture f;
+    f.host.mouse = true;
+    f.game->inputMode = InputMode::KeyboardEntry;
+    bool environmentSet = true;
+    f.host.child = [&](const std::string&, platform::ScreenImage&) {
+        environmentSet = std::getenv("VANTOREL_INPUT_MODE") != nullptr;
+        return 0;
+    };
+    f.host.promptKeys = {'g', 13};
+    openMenu(*f.game);
+    ASSERT_EQ(f.host.children.size(), 1u);
+    EXPECT_EQ(f.host.childGiven, (platform::ChildValues{{platform::kInputModeValue, "2"}}));
+    EXPECT_FALSE(environmentSet);
+    EXPECT_EQ(std::getenv("VANTOREL_INPUT_MODE"), nullptr);
 }
 
 }  // namespace

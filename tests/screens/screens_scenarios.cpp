@@ -12,7 +12,7 @@
 #include "display/display.h"
 #include "display/picture.h"
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/render.h"
 
 namespace vnt::screens_testing {
 namespace {

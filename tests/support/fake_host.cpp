@@ -122,10 +122,12 @@ void FakeHost::frameStep() {
     log(What::Frame);
 }
 
-int FakeHost::runChild(const std::string& program, platform::ScreenImage& given) {
+int FakeHost::runChild(const std::string& program, platform::ScreenImage& screen,
+                       const platform::ChildValues& given) {
     children.push_back(program);
-    childScreen = given;
-    return child ? child(program, given) : 0;
+    childScreen = screen;
+    childGiven = given;
+    return child ? child(program, screen) : 0;
 }
 
 void FakeHost::deliver() {

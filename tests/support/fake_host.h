@@ -86,10 +86,12 @@ public:
     const platform::ScreenImage* screen = nullptr;     // the attached screen
     const platform::ScreenImage* inherited = nullptr;  // a parent's screen to start with, if any
 
-    // Child programs: the names asked for, the screen the last one was
-    // given, and what plays them (none: a child that ends at once with 0).
+    // Child programs: the names asked for, the screen and the values the
+    // last one was given, and what plays them (none: a child that ends at
+    // once with 0).
     std::vector<std::string> children;
     platform::ScreenImage childScreen;
+    platform::ChildValues childGiven;
     std::function<int(const std::string& program, platform::ScreenImage& screen)> child;
 
     int count(What what) const;
@@ -111,7 +113,8 @@ public:
     void wait(double deadline, platform::WaitKind kind) override;
     void frameStep() override;
     void beep() override { ++beeps; }
-    int runChild(const std::string& program, platform::ScreenImage& given) override;
+    int runChild(const std::string& program, platform::ScreenImage& screen,
+                 const platform::ChildValues& given) override;
 
 private:
     void deliver();

@@ -25,7 +25,8 @@ struct RunOptions {
     std::optional<bool> mouse;
     // VANTOREL_CLOCK, HH:MM:SS.hh; empty: the host's default.
     std::string clock;
-    // Further variables, such as VANTOREL_INPUT_MODE.
+    // Further variables, such as VANTOREL_INPUT_MODE for a tour started
+    // on its own.
     std::map<std::string, std::string> environment;
 
     RunOptions& named(const std::string& folder) {

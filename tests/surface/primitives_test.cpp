@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/program.h"
 
 namespace vnt {
 namespace {

@@ -1,5 +1,6 @@
 // Modes, pages, clearing, the palette and the text cells.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
+#include "platform/palette.h"
+#include "platform/program.h"
 
 namespace vnt {
 namespace {

@@ -1,6 +1,9 @@
 // Keyboard, clock, random numbers, beep, child programs and the end of a
 // program, against a host with a virtual clock.
+#include "display/system.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,11 +12,8 @@
 #include <memory>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "display/surface.h"
-#include "display/system.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "tests/support/fake_host.h"
 
 namespace vnt {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/program.h"
 
 namespace vnt {
 namespace {

@@ -16,7 +16,8 @@
 
 #include "display/surface.h"
 #include "display/system.h"
-#include "platform/services.h"
+#include "platform/datafiles.h"
+#include "platform/program.h"
 #include "tests/support/fake_host.h"
 
 namespace vnt {

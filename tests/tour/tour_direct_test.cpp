@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/surface.h"
-#include "platform/services.h"
+#include "platform/program.h"
 #include "table/table.h"
 #include "tests/support/fake_host.h"
 #include "tour/tour.h"

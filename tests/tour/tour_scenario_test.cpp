@@ -150,9 +150,10 @@ TEST(TourScenario, AKeyDuringTheLastSleepEndsThePageAtItsPrompt) {
     EXPECT_LT(shot.count(rgbOf(2), 40, 40, 184, 238), 145 * 199 / 2) << "page 1's box is still up";
 }
 
-// Played from the keyboard (the game says so in VANTOREL_INPUT_MODE), the
-// tour shows the bet and stake prompts and the chip of bet 142 instead of
-// the pointer pages, and reminds of the key s on the kinds-of-bets page.
+// Played from the keyboard (VANTOREL_INPUT_MODE says so, as the game does
+// in the hand-over), the tour shows the bet and stake prompts and the chip
+// of bet 142 instead of the pointer pages, and reminds of the key s on the
+// kinds-of-bets page.
 TEST(TourScenario, TheKeyboardTourShowsTheKeyboardPages) {
     const ProgramRun run = runProgram(
         "vnttour", pagesScript(6),

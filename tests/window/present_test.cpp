@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/render.h"
 #include "platform/window_host_parts.h"
 
 namespace {

@@ -31,9 +31,11 @@
 #include <memory>
 
 #include "display/mousedriver.h"
+#include "platform/child.h"
 #include "platform/host.h"
 #include "platform/options.h"
-#include "platform/services.h"
+#include "platform/palette.h"
+#include "platform/program.h"
 
 using namespace vnt::platform;
 

@@ -106,6 +106,12 @@ TEST(GameWindow, ABetAndASpinPlayedWithThePointerAndTheKeys) {
 
     // The closing notice runs its course and the program ends.
     EXPECT_EQ(game.exitStatus(90), 0) << game.errors();
+    // Its rows stay on the terminal the game was started from, once.
+    EXPECT_EQ(game.nextLine(5), "Vantorel is free software: copy it, share it, enjoy it.");
+    EXPECT_EQ(game.nextLine(5), std::string(19, ' ') + "The Vantorel developers");
+    EXPECT_EQ(game.nextLine(5), std::string(20, ' ') + "Source, news and bug reports:");
+    EXPECT_EQ(game.nextLine(5), std::string(16, ' ') + "see the README of your copy.");
+    EXPECT_EQ(game.nextLine(1), "") << "more on standard output than the notice";
     const std::vector<std::string> lines = traceLines(trace);
     SCOPED_TRACE(joined(lines));
     ASSERT_GE(lines.size(), 3u);

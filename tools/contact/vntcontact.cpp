@@ -21,7 +21,10 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
-#include "platform/services.h"
+#include "platform/datafiles.h"
+#include "platform/png.h"
+#include "platform/program.h"
+#include "platform/render.h"
 #include "table/table.h"
 
 namespace {

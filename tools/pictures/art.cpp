@@ -7,7 +7,7 @@
 
 #include "display/surface.h"
 #include "display/vectorfont.h"
-#include "platform/services.h"
+#include "platform/glyphs.h"
 
 namespace vnt::art {
 
