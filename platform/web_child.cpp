@@ -2,8 +2,14 @@
 // module, with its own fresh program record, and the hand-over file lies in
 // the module's memory file system. The headless host uses this unchanged,
 // so a scripted launcher -> game -> tour run behaves as it does natively.
+// A page has no signals: nothing reaches a program from outside, so there
+// is nothing to pass on and no hand-over file to remove on the way out.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/services.h"
@@ -26,7 +32,9 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
     else
         setenv(kHandoffVariable, handoffPath.c_str(), 1);
     std::fflush(nullptr);
-    const int status = entry();
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+    const int status = entry(1, argv);
     std::fflush(nullptr);
     if (ours)
         setenv(kHandoffVariable, ours->c_str(), 1);
@@ -34,6 +42,20 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
         unsetenv(kHandoffVariable);
     return status;
 }
+
+void handleSignals() {}
+
+std::string makeHandoffFile() {
+    std::string path = "/tmp/vantorel-handoff-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        throw ProgramError{"runProgram", "cannot create a hand-over file in /tmp: " +
+                                             std::string(std::strerror(errno))};
+    close(fd);
+    return path;
+}
+
+void removeHandoffFile(const std::string& path) { std::remove(path.c_str()); }
 
 void setChildEnvironment(const std::string& name, const std::string& value) {
     if (name.empty() || name.find('=') != std::string::npos)
