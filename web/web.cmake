@@ -30,8 +30,10 @@ set(VANTOREL_WEB_DATA ASCII.VEC
   dc9.ttl dc10.ttl dc11.ttl dc12.ttl dc13.ttl)
 list(TRANSFORM VANTOREL_WEB_DATA PREPEND ${VANTOREL_NATIVE_BUILD}/ OUTPUT_VARIABLE native_data)
 set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
+# The native build runs as a make of its own, not a part of this one's jobs.
 add_custom_target(vnt_native_data
-  COMMAND ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
+  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
+          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
   BYPRODUCTS ${native_glyphs} ${native_data}
   COMMENT "Making the data files and the character shapes with the native tools")
 
