@@ -186,13 +186,18 @@ ChildReturn runChildProgram(const std::string& program, Handoff out, const Child
     return result;
 }
 
+ChildValues givenByEnvironment() {
+    ChildValues given;
+    for (const auto& [name, variable] : kStandIns)
+        if (const char* value = std::getenv(variable); value != nullptr) given[name] = value;
+    return given;
+}
+
 ParentHandoff readParentHandoff() {
     ParentHandoff parent;
     const char* path = std::getenv("VANTOREL_HANDOFF");
     if (path == nullptr || *path == '\0') {
-        for (const auto& [name, variable] : kStandIns)
-            if (const char* value = std::getenv(variable); value != nullptr)
-                parent.given[name] = value;
+        parent.given = givenByEnvironment();
         return parent;
     }
     parent.path = path;

@@ -59,6 +59,10 @@ struct ParentHandoff {
 // demos can start a child program directly.
 ParentHandoff readParentHandoff();
 
+// What a program started on its own is given in place of a parent: the
+// environment's stand-ins (VANTOREL_INPUT_MODE for kInputModeValue).
+ChildValues givenByEnvironment();
+
 // The child's side at its end: writes `handoff` (its last screen and its
 // host's values) back to the parent's file at `path`; a file that cannot be
 // written is reported on standard error.

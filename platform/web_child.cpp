@@ -2,11 +2,18 @@
 // module, with its own fresh program record, and the hand-over file lies in
 // the module's memory file system. The headless host uses this unchanged,
 // so a scripted launcher -> game -> tour run behaves as it does natively.
+// A page has no signals: nothing reaches a program from outside, so there
+// is nothing to pass on and no hand-over file to remove on the way out.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
-#include "platform/services.h"
+#include "platform/child.h"
+#include "platform/program.h"
 #include "platform/web_host.h"
 
 namespace vnt::platform {
@@ -26,7 +33,9 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
     else
         setenv(kHandoffVariable, handoffPath.c_str(), 1);
     std::fflush(nullptr);
-    const int status = entry();
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+    const int status = entry(1, argv);
     std::fflush(nullptr);
     if (ours)
         setenv(kHandoffVariable, ours->c_str(), 1);
@@ -35,11 +44,18 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
     return status;
 }
 
-void setChildEnvironment(const std::string& name, const std::string& value) {
-    if (name.empty() || name.find('=') != std::string::npos)
-        throw ProgramError{"setChildEnvironment", "\"" + name + "\" is not a variable name"};
-    if (setenv(name.c_str(), value.c_str(), 1) != 0)
-        throw ProgramError{"setChildEnvironment", "cannot set " + name};
+void handleSignals() {}
+
+std::string makeHandoffFile() {
+    std::string path = "/tmp/vantorel-handoff-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        throw ProgramError{"runProgram", "cannot create a hand-over file in /tmp: " +
+                                             std::string(std::strerror(errno))};
+    close(fd);
+    return path;
 }
+
+void removeHandoffFile(const std::string& path) { std::remove(path.c_str()); }
 
 }  // namespace vnt::platform

@@ -9,6 +9,10 @@
 //   program sleeps on (Asyncify), so a program at a prompt costs nothing.
 // - A frame is drawn only when the page, the pointer or the text cursor
 //   changed; animation steps are paced on requestAnimationFrame.
+// - The host reports the pointer as the browser gives it (mapped through the
+//   canvas rectangle), with a press latched until it is read; it warps it
+//   and shows or hides the game's arrow over the page when told. The mouse
+//   driver's rules are above it (display/mousedriver.h).
 // - The programs of the chain share the page's one keyboard queue and
 //   pointer; a child gets its parent's screen and time of day in memory and
 //   gives its last screen back the same way.
@@ -16,7 +20,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +29,12 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/services.h"
+#include "platform/keycodes.h"
+#include "platform/handoff.h"
+#include "platform/palette.h"
+#include "platform/program.h"
+#include "platform/render.h"
+#include "platform/timeofday.h"
 #include "platform/web_host.h"
 
 // ---------------------------------------------------------------------------
@@ -119,72 +127,31 @@ constexpr NamedKey kNamedKeys[] = {
     {"Escape", 27},
     {"Backspace", 8},
     {"Tab", 9},
-    {"ArrowUp", kExtended + 72},
-    {"ArrowDown", kExtended + 80},
-    {"ArrowLeft", kExtended + 75},
-    {"ArrowRight", kExtended + 77},
-    {"PageUp", kExtended + 73},
-    {"PageDown", kExtended + 81},
-    {"Home", kExtended + 71},
-    {"End", kExtended + 79},
-    {"Insert", kExtended + 82},
-    {"Delete", kExtended + 83},
-    {"F1", kExtended + 59},
-    {"F2", kExtended + 60},
-    {"F3", kExtended + 61},
-    {"F4", kExtended + 62},
-    {"F5", kExtended + 63},
-    {"F6", kExtended + 64},
-    {"F7", kExtended + 65},
-    {"F8", kExtended + 66},
-    {"F9", kExtended + 67},
-    {"F10", kExtended + 68},
-    {"F12", kExtended + 134},
+    {"ArrowUp", kExtended + kScanUp},
+    {"ArrowDown", kExtended + kScanDown},
+    {"ArrowLeft", kExtended + kScanLeft},
+    {"ArrowRight", kExtended + kScanRight},
+    {"PageUp", kExtended + kScanPgUp},
+    {"PageDown", kExtended + kScanPgDn},
+    {"Home", kExtended + kScanHome},
+    {"End", kExtended + kScanEnd},
+    {"Insert", kExtended + kScanIns},
+    {"Delete", kExtended + kScanDel},
+    {"F1", kExtended + kScanF1},
+    {"F2", kExtended + kScanF1 + 1},
+    {"F3", kExtended + kScanF1 + 2},
+    {"F4", kExtended + kScanF1 + 3},
+    {"F5", kExtended + kScanF1 + 4},
+    {"F6", kExtended + kScanF1 + 5},
+    {"F7", kExtended + kScanF1 + 6},
+    {"F8", kExtended + kScanF1 + 7},
+    {"F9", kExtended + kScanF1 + 8},
+    {"F10", kExtended + kScanF1 + 9},
+    {"F12", kExtended + kScanF12},
 };
 
-// Characters 128..255 of code page 437 (the window host's table), so that
-// typed letters such as é reach the game with the code the adapter shows
-// them with.
-constexpr char16_t kUpperHalf[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-// The one character of a key's UTF-8 name; 0 when the name is more than
-// one character (a key without a character, such as "Shift" or "Dead").
-uint32_t singleCharacter(std::string_view key) {
-    if (key.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(key[0]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || key.size() != length) return 0;
-    uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(key[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        c = c << 6 | (b & 0x3F);
-    }
-    return c;
-}
-
-int codeOfCharacter(uint32_t c) {
-    if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-    if (c == 0x00B6) return 20;  // pilcrow
-    if (c == 0x00A7) return 21;  // section sign
-    for (int i = 0; i < 128; ++i)
-        if (kUpperHalf[i] == c) return 128 + i;
-    return kNoKey;
-}
-
+// A key's name is its one character when it types one ("a", "é"); keys
+// without a character have longer names ("Shift", "Dead").
 int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
     const std::string_view key(e.key);
     // Alt+Enter and F11 switch full screen (the page does it); the game
@@ -192,25 +159,23 @@ int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
     if (e.metaKey || key == "F11" || (e.altKey && key == "Enter")) return kNoKey;
     for (const NamedKey& named : kNamedKeys)
         if (key == named.name) return named.code;
-    const uint32_t c = singleCharacter(key);
-    if (c == 0) return kNoKey;
-    if (e.ctrlKey) {
-        if (c < 0x80 && std::isalpha(static_cast<int>(c))) return std::tolower(static_cast<int>(c)) - 'a' + 1;  // Ctrl+C is 3
-        return kNoKey;
-    }
-    return codeOfCharacter(c);
+    const std::vector<uint32_t> characters = codePointsOf(key);
+    if (characters.size() != 1) return kNoKey;
+    if (e.ctrlKey) return codeOfControlLetter(characters[0]);  // Ctrl+C is 3
+    return codeOfCharacter(characters[0]);
 }
 
 // ---------------------------------------------------------------------------
 // The page's input, shared by every program of the chain.
 
+// The pointer is where the browser last put it, or where a program warped
+// it since: a warp holds until the browser's pointer next moves.
 struct PageInput {
     std::deque<int> keys;
-    int x = kPageWidth / 2, y = kPageHeight / 2;  // the pointer, in page pixels
+    int x = kPageWidth / 2, y = kPageHeight / 2;  // the pointer, on the page
     int held = 0;      // buttons down now
     int latched = 0;   // buttons pressed since the last reading
     bool news = false; // an event no wait has noticed yet
-    unsigned moves = 0;  // pointer positions the browser has reported
     double touchStart = 0;
     bool listening = false;
 };
@@ -230,7 +195,6 @@ void pointAt(long targetX, long targetY) {
         return;
     input.x = std::clamp(static_cast<int>(std::floor(targetX * kPageWidth / w)), 0, kPageWidth - 1);
     input.y = std::clamp(static_cast<int>(std::floor(targetY * kPageHeight / h)), 0, kPageHeight - 1);
-    ++input.moves;
 }
 
 int buttonBit(unsigned short button) { return button == 0 ? 1 : button == 2 ? 2 : button == 1 ? 4 : 0; }
@@ -292,63 +256,6 @@ void listenOnce() {
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouchEnd);
 }
 
-// ---------------------------------------------------------------------------
-// The mouse driver's model of the pointer: counted show and hide, limits,
-// motion counters. Kept apart so that it can move above the host.
-
-struct PointerModel {
-    int counter = -1;  // visible at 0
-    int xmin = 0, ymin = 0, xmax = kPageWidth - 1, ymax = kPageHeight - 1;
-    // A warp puts the game's pointer where the program says until the
-    // browser's pointer next moves.
-    bool warped = false;
-    int warpX = 0, warpY = 0;
-    unsigned warpedAtMove = 0;
-    int lastX = kPageWidth / 2, lastY = kPageHeight / 2;
-
-    int rawX() const { return warped && warpedAtMove == input.moves ? warpX : input.x; }
-    int rawY() const { return warped && warpedAtMove == input.moves ? warpY : input.y; }
-    int x() const { return std::clamp(rawX(), xmin, xmax); }
-    int y() const { return std::clamp(rawY(), ymin, ymax); }
-
-    MouseState read() {
-        MouseState m;
-        m.x = x();
-        m.y = y();
-        m.buttons = input.held | input.latched;
-        m.motionX = rawX() - lastX;
-        m.motionY = rawY() - lastY;
-        lastX = rawX();
-        lastY = rawY();
-        input.latched = 0;
-        return m;
-    }
-    void warp(int toX, int toY) {
-        warped = true;
-        warpX = std::clamp(toX, xmin, xmax);
-        warpY = std::clamp(toY, ymin, ymax);
-        warpedAtMove = input.moves;
-        lastX = warpX;
-        lastY = warpY;
-    }
-    void limit(int x0, int y0, int x1, int y1) {
-        xmin = std::clamp(std::min(x0, x1), 0, kPageWidth - 1);
-        xmax = std::clamp(std::max(x0, x1), 0, kPageWidth - 1);
-        ymin = std::clamp(std::min(y0, y1), 0, kPageHeight - 1);
-        ymax = std::clamp(std::max(y0, y1), 0, kPageHeight - 1);
-    }
-};
-
-// ---------------------------------------------------------------------------
-// The hand-over between a program and its child, in memory.
-
-struct HandOver {
-    ScreenImage screen;
-    double timeOfDay = 0;
-};
-std::optional<HandOver> toChild;
-std::optional<ScreenImage> toParent;
-
 // The game's pointer: a classic arrow, hot spot at the top-left corner.
 constexpr const char* kArrow[] = {
     "B          ", "BB         ", "BWB        ", "BWWB       ", "BWWWB      ", "BWWWWB     ",
@@ -364,6 +271,18 @@ struct Overlay {
     int row = 0, column = 0;
     bool operator==(const Overlay&) const = default;
 };
+
+// ---------------------------------------------------------------------------
+// The hand-over between a program and its child, in memory.
+
+struct HandOver {
+    ScreenImage screen;
+    double timeOfDay = 0;
+    Overlay shown;  // what the parent drew over the screen on the canvas
+    ChildValues given;  // what the parent program gave
+};
+std::optional<HandOver> toChild;
+std::optional<ScreenImage> toParent;
 
 bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
     return a.textMode == b.textMode && a.cursorRow == b.cursorRow &&
@@ -384,21 +303,20 @@ public:
     int takeKey() override;
 
     bool mousePresent() override { return mousePresent_; }
-    MouseState readMouse() override;
-    void setMousePosition(int x, int y) override { pointer_.warp(x, y); }
-    void setMouseLimits(int xmin, int ymin, int xmax, int ymax) override {
-        pointer_.limit(xmin, ymin, xmax, ymax);
-    }
-    void showPointer() override { pointer_.counter = std::min(pointer_.counter + 1, 0); }
-    void hidePointer() override { --pointer_.counter; }
-    bool pointerVisible() override { return mousePresent_ && pointer_.counter == 0; }
+    PointerReport readPointer() override;
+    void warpPointer(int x, int y) override;
+    void showPointer(bool shown) override { pointerShown_ = shown; }
 
     double now() override { return emscripten_get_now() / 1000.0 - started_; }
     double startTimeOfDay() override { return startTimeOfDay_; }
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
     void beep() override { vnt_web_beep(); }
-    int runChild(const std::string& program, ScreenImage& screen) override;
+    int runChild(const std::string& program, ScreenImage& screen,
+                 const ChildValues& given) override;
+    std::string givenValue(const std::string& name) override {
+        return platform::givenValue(given_, name);
+    }
 
 private:
     const ScreenImage& screenToShow() const { return screen_ != nullptr ? *screen_ : shown_; }
@@ -409,12 +327,13 @@ private:
     bool mousePresent_ = true;
     double started_ = 0;
     double startTimeOfDay_ = 0;
-    PointerModel pointer_;
+    bool pointerShown_ = false;
     const ScreenImage* screen_ = nullptr;
     ScreenImage shown_;  // the screen as last drawn
     Overlay shownOverlay_;
     bool drawnOnce_ = false;
     std::optional<ScreenImage> inherited_;
+    ChildValues given_;
     std::vector<uint32_t> rgb_;
     std::vector<uint8_t> rgba_;
 };
@@ -426,15 +345,16 @@ WebHost::WebHost() {
     const char* clock = std::getenv("VANTOREL_CLOCK");
     startTimeOfDay_ = clock != nullptr && *clock != '\0' ? parseTimeOfDay(clock)
                                                          : vnt_web_local_time_of_day();
+    given_ = givenByEnvironment();
     if (toChild) {
+        given_ = toChild->given;
         inherited_ = toChild->screen;
         shown_ = toChild->screen;
         startTimeOfDay_ = toChild->timeOfDay;
+        shownOverlay_ = toChild->shown;
         drawnOnce_ = true;  // the parent's screen is on the canvas already
         toChild.reset();
     }
-    pointer_.lastX = input.x;
-    pointer_.lastY = input.y;
     listenOnce();
 }
 
@@ -452,18 +372,30 @@ int WebHost::takeKey() {
     return key;
 }
 
-MouseState WebHost::readMouse() {
-    if (!mousePresent_) return MouseState{0, 0, 0, 0, 0};
+PointerReport WebHost::readPointer() {
+    PointerReport report;
+    if (!mousePresent_) return report;
     input.news = false;
-    return pointer_.read();
+    report.x = input.x;
+    report.y = input.y;
+    report.buttons = input.held;
+    report.pressed = input.latched;
+    input.latched = 0;
+    return report;
+}
+
+void WebHost::warpPointer(int x, int y) {
+    if (!mousePresent_) return;
+    input.x = std::clamp(x, 0, kPageWidth - 1);
+    input.y = std::clamp(y, 0, kPageHeight - 1);
 }
 
 Overlay WebHost::overlayNow() {
     Overlay o;
-    if (pointerVisible()) {
+    if (mousePresent_ && pointerShown_) {
         o.pointer = true;
-        o.x = pointer_.x();
-        o.y = pointer_.y();
+        o.x = input.x;
+        o.y = input.y;
     }
     const ScreenImage& s = screenToShow();
     if (s.textMode && s.cursorVisible && s.cursorRow >= 1 && s.cursorRow <= kTextRows &&
@@ -546,13 +478,16 @@ void WebHost::frameStep() {
     vnt_web_next_frame();
 }
 
-int WebHost::runChild(const std::string& program, ScreenImage& screen) {
+int WebHost::runChild(const std::string& program, ScreenImage& screen,
+                      const ChildValues& given) {
     const web::ProgramEntry entry = web::programEntry(program);
     if (entry == nullptr) return -1;
     present();
-    toChild = HandOver{screen, std::fmod(startTimeOfDay_ + now(), 86400.0)};
+    toChild = HandOver{screen, std::fmod(startTimeOfDay_ + now(), 86400.0), shownOverlay_, given};
     toParent.reset();
-    const int status = entry();
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+    const int status = entry(1, argv);
     toChild.reset();
     if (toParent) {
         screen = *toParent;

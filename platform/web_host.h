@@ -7,9 +7,9 @@
 
 namespace vnt::platform::web {
 
-// The entry of a program of this module; it runs the program to its end
-// and returns the exit status.
-using ProgramEntry = int (*)();
+// The entry of a program of this module (its main function, renamed); it
+// runs the program to its end and returns the exit status.
+using ProgramEntry = int (*)(int argc, char** argv);
 
 // The entry of the program with the bare name `name` (vntstart, vntplay,
 // vnttour); nullptr when the module has none of that name. Defined beside

@@ -28,6 +28,7 @@
 
 #include "platform/handoff.h"
 #include "platform/host.h"
+#include "platform/keycodes.h"
 #include "platform/options.h"
 #include "platform/render.h"
 #include "platform/settings.h"
@@ -47,9 +48,7 @@ bool togglesFullScreen(const SDL_Keysym& key);
 // type a character: those come as text input.
 int codeOfKey(const SDL_Keysym& key);
 
-// The character codes of typed UTF-8 text, in the adapter's character set;
-// characters it lacks and malformed bytes are left out.
-std::vector<int> codesOfText(const char* text);
+// Typed text: codesOfText (platform/keycodes.h).
 
 // ---------------------------------------------------------------------------
 // The beep

@@ -10,9 +10,9 @@
 #include "platform/web_host.h"
 
 // The programs' own main functions, renamed for this module by the build.
-int vntstartEntry();
-int vntplayEntry();
-int vnttourEntry();
+int vntstartEntry(int argc, char** argv);
+int vntplayEntry(int argc, char** argv);
+int vnttourEntry(int argc, char** argv);
 
 // Tells the page that the chain has ended: the shots go to
 // window.vantorel.shots and the status to window.vantorel.status.
@@ -38,8 +38,13 @@ int main(int argc, char** argv) {
     if (entry == nullptr)
         std::fprintf(stderr, "%s: there is no such program (vntstart, vntplay, vnttour)\n",
                      first.c_str());
-    else
-        status = entry();
+    else {
+        // The program sees its own name alone, as a program started with
+        // no options does.
+        std::string name = first;
+        char* programArgv[] = {name.data(), nullptr};
+        status = entry(1, programArgv);
+    }
     std::fflush(nullptr);
     vnt_web_ended(status);
     return status;

@@ -30,16 +30,30 @@ set(VANTOREL_WEB_DATA ASCII.VEC
   dc9.ttl dc10.ttl dc11.ttl dc12.ttl dc13.ttl)
 list(TRANSFORM VANTOREL_WEB_DATA PREPEND ${VANTOREL_NATIVE_BUILD}/ OUTPUT_VARIABLE native_data)
 set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
+# The native build runs as a make of its own, not a part of this one's jobs.
 add_custom_target(vnt_native_data
-  COMMAND ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
+  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
+          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
   BYPRODUCTS ${native_glyphs} ${native_data}
   COMMENT "Making the data files and the character shapes with the native tools")
 
-# The host layer of the page: the shared services, the headless host (a
-# script in the page), and the web host in the window host's place.
+# The host layer of the page: the shared services, the files, the command
+# line, the headless host (a script in the page), and the web host in the
+# window host's place with its children in the module (web_child.cpp in
+# child.cpp's place). The window host's own parts (its settings file and
+# icon among them) are not part of the page.
 add_library(vnt_platform STATIC
-  platform/services.cpp
+  platform/palette.cpp
+  platform/render.cpp
+  platform/png.cpp
+  platform/timeofday.cpp
+  platform/trace.cpp
+  platform/report.cpp
+  platform/datafiles.cpp
+  platform/program.cpp
+  platform/files.cpp
   platform/handoff.cpp
+  platform/options.cpp
   platform/headless_script.cpp
   platform/headless_host.cpp
   platform/host_select.cpp
@@ -48,7 +62,11 @@ add_library(vnt_platform STATIC
   ${native_glyphs})
 add_dependencies(vnt_platform vnt_native_data)
 target_include_directories(vnt_platform PRIVATE ${CMAKE_SOURCE_DIR}/web/png)
-target_compile_definitions(vnt_platform PRIVATE VANTOREL_DATADIR="/")
+# The data files lie at the root of the module's file system.
+target_compile_definitions(vnt_platform PRIVATE VANTOREL_DATADIR="/"
+  VANTOREL_DATADIR_FROM_BINDIR=".")
+set_source_files_properties(platform/options.cpp PROPERTIES
+  COMPILE_DEFINITIONS VANTOREL_VERSION="${PROJECT_VERSION}")
 
 add_subdirectory(display)
 add_subdirectory(table)

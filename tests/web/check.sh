@@ -19,12 +19,21 @@ missing=""
 command -v emcmake >/dev/null 2>&1 || missing="$missing emscripten"
 command -v node >/dev/null 2>&1 || missing="$missing nodejs"
 [ -x "$chromium" ] || missing="$missing chromium-headless-shell"
-if [ ! -d tests/web/node_modules/chrome-remote-interface ] && command -v npm >/dev/null 2>&1; then
-  # The driver's one package, exactly as the lock file pins it.
+# The driver's package and what it needs, exactly as the lock file pins
+# them: installed when one is missing or of another version.
+pinned() {
+  command -v node >/dev/null 2>&1 && node -e '
+    const packages = require("./tests/web/package-lock.json").packages;
+    for (const [where, pin] of Object.entries(packages)) {
+      if (!where) continue;
+      const have = require("./tests/web/" + where + "/package.json");
+      if (have.version !== pin.version) process.exit(1);
+    }' 2>/dev/null
+}
+if ! pinned && command -v npm >/dev/null 2>&1; then
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error || true
 fi
-[ -d tests/web/node_modules/chrome-remote-interface ] ||
-  missing="$missing chrome-remote-interface (npm ci --prefix tests/web)"
+pinned || missing="$missing chrome-remote-interface as pinned (npm ci --prefix tests/web)"
 if [ -n "$missing" ]; then
   if [ "${VANTOREL_REQUIRE_ALL:-0}" = 1 ]; then
     echo "web tests: FAILED, the web toolchain lacks:$missing" >&2

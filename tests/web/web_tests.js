@@ -120,6 +120,27 @@ async function canvasPixels(page) {
   return { width: 640, height: 350, rgb: Buffer.from(text, 'base64') };
 }
 
+// The game's arrow as the web host draws it over the page, its tip at the
+// pointer: B black, W white, blank the page.
+const kArrow = [
+  'B          ', 'BB         ', 'BWB        ', 'BWWB       ', 'BWWWB      ', 'BWWWWB     ',
+  'BWWWWWB    ', 'BWWWWWWB   ', 'BWWWWWWWB  ', 'BWWWWWWWWB ', 'BWWWWWBBBBB', 'BWWBWWB    ',
+  'BWB BWWB   ', 'BB  BWWB   ', 'B    BWWB  ', '     BWWB  ', '      BB   ',
+];
+
+// Asserts that the canvas shows the arrow with its tip at page pixel (x, y).
+function assertArrowAt(pixels, x, y, what) {
+  let wrong = 0;
+  for (let dy = 0; dy < kArrow.length; ++dy)
+    for (let dx = 0; dx < kArrow[dy].length; ++dx) {
+      if (kArrow[dy][dx] === ' ' || x + dx >= 640 || y + dy >= 350) continue;
+      const want = kArrow[dy][dx] === 'W' ? 0xFF : 0x00;
+      const i = ((y + dy) * 640 + x + dx) * 3;
+      if (pixels.rgb[i] !== want || pixels.rgb[i + 1] !== want || pixels.rgb[i + 2] !== want) ++wrong;
+    }
+  assert(wrong === 0, `${what}: the arrow is not at (${x}, ${y}) on the canvas (${wrong} pixels differ)`);
+}
+
 // Frames drawn so far and the time since the last one, from the page's hook.
 const kFrameHook = `window.vntFrames = 0; window.vntLastFrame = 0;
   window.vantorelFrameHook = () => { window.vntFrames++; window.vntLastFrame = performance.now(); };`;
@@ -188,6 +209,8 @@ async function realInput(page, origin) {
   await page.navigate(`${origin}/index.html?program=vntplay&clock=${kClock}`);
   const start = await waitForTrace(page, 'balance 100', 0);
   await settle(page);
+  // The pointer pick puts the pointer at its start and shows it.
+  assertArrowAt(await canvasPixels(page), 400, 150, 'the first pick');
   await clickAt(page, 150, 44);   // the spot of bet 1
   await settle(page);
   await press(page, 'Y');         // a stake other than 1
@@ -195,6 +218,8 @@ async function realInput(page, origin) {
   for (const key of ['1', '0', 'Enter']) await press(page, key);
   const bet = await waitForTrace(page, 'bet 1 10', start);
   await settle(page);
+  // The next pick puts it where the last bet was placed.
+  assertArrowAt(await canvasPixels(page), 150, 44, 'the pick after the bet');
   await clickAt(page, 582, 150);  // the spin box
   const outcomeAt = await waitForTrace(page, 'outcome ', bet, 30000);
   await settle(page);
@@ -202,6 +227,10 @@ async function realInput(page, origin) {
   const balanceAt = await waitForTrace(page, 'balance ', outcomeAt);
   // A tap is a left click: a second bet on the spot of bet 2, stake 1.
   await settle(page);
+  // The new game's pick puts the pointer at its start again, away from the
+  // spin box where the browser's pointer stays: the warp holds until the
+  // browser's pointer moves.
+  assertArrowAt(await canvasPixels(page), 400, 150, 'the pick of the next game');
   await tapAt(page, 227, 44);
   await settle(page);
   await press(page, 'N');         // a stake of 1

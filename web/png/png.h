@@ -1,13 +1,13 @@
 // The web build has no libpng. The shots of the headless host in the page
-// need only the simplified writing call, so this header supplies exactly
-// that: an 8-bit RGB or RGBA PNG with its image data in stored (uncompressed)
+// need only the simplified writing call to memory, so this header supplies
+// exactly that: an 8-bit RGB or RGBA PNG with its image data in stored (uncompressed)
 // deflate blocks. The pixels are the same as libpng writes; the files are
 // larger, which does not matter for shots.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
 
 #define PNG_IMAGE_VERSION 1
@@ -20,6 +20,7 @@ struct png_image {
     uint32_t format = 0;
 };
 using png_imagep = png_image*;
+using png_alloc_size_t = size_t;
 
 namespace vnt_png_detail {
 
@@ -43,15 +44,13 @@ inline void chunk(std::string& out, const char* type, const std::string& data) {
     putBig32(out, crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
 }
 
-}  // namespace vnt_png_detail
-
-inline int png_image_write_to_file(png_image* image, const char* path, int /*convert_to_8bit*/,
-                                   const void* buffer, int32_t row_stride,
-                                   const void* /*colormap*/) {
-    using namespace vnt_png_detail;
-    if (image == nullptr || path == nullptr || buffer == nullptr || image->width == 0 ||
-        image->height == 0 || (image->format != PNG_FORMAT_RGB && image->format != PNG_FORMAT_RGBA))
-        return 0;
+// The whole PNG file of the image in `file`; false for an image it cannot
+// write.
+inline bool encode(const png_image* image, const void* buffer, int32_t row_stride,
+                   std::string& file) {
+    if (image == nullptr || buffer == nullptr || image->width == 0 || image->height == 0 ||
+        (image->format != PNG_FORMAT_RGB && image->format != PNG_FORMAT_RGBA))
+        return false;
     const uint32_t channels = image->format == PNG_FORMAT_RGBA ? 4 : 3;
     const size_t rowBytes = static_cast<size_t>(image->width) * channels;
     const size_t stride = row_stride > 0 ? static_cast<size_t>(row_stride) : rowBytes;
@@ -91,15 +90,30 @@ inline int png_image_write_to_file(png_image* image, const char* path, int /*con
     header += static_cast<char>(channels == 4 ? 6 : 2);
     header += std::string(3, '\0');
 
-    std::string file("\x89PNG\r\n\x1a\n", 8);
+    file.assign("\x89PNG\r\n\x1a\n", 8);
     chunk(file, "IHDR", header);
     chunk(file, "IDAT", z);
     chunk(file, "IEND", std::string());
+    return true;
+}
 
-    std::FILE* out = std::fopen(path, "wb");
-    if (out == nullptr) return 0;
-    const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && ok ? 1 : 0;
+}  // namespace vnt_png_detail
+
+// As libpng's: without `memory`, the size the file needs goes to
+// *memory_bytes; with it, the file is written there when *memory_bytes
+// leaves room for it, and *memory_bytes says how long it is.
+inline int png_image_write_to_memory(png_image* image, void* memory, png_alloc_size_t* memory_bytes,
+                                     int /*convert_to_8bit*/, const void* buffer,
+                                     int32_t row_stride, const void* /*colormap*/) {
+    std::string file;
+    if (memory_bytes == nullptr || !vnt_png_detail::encode(image, buffer, row_stride, file))
+        return 0;
+    const size_t room = *memory_bytes;
+    *memory_bytes = file.size();
+    if (memory == nullptr) return 1;
+    if (room < file.size()) return 0;
+    std::memcpy(memory, file.data(), file.size());
+    return 1;
 }
 
 inline void png_image_free(png_image* /*image*/) {}
