@@ -18,12 +18,67 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
-// One page row scaled across window columns [x0, x0 + row.size()).
-void scaleRow(const uint32_t* page, const AxisScale& xs, int x0, std::vector<uint32_t>& row) {
-    const int* near = xs.near.data() + x0;
-    const int* far = xs.far.data() + x0;
-    const uint32_t* weight = xs.weight.data() + x0;
-    for (size_t i = 0; i < row.size(); ++i) row[i] = blend(page[near[i]], page[far[i]], weight[i]);
+// The window columns [x0, x1) in runs of columns that show the same blend
+// of the same two page pixels: at a whole factor, every run is that factor
+// wide; sharp scaling adds a blended column between some of them.
+struct ColumnRuns {
+    std::vector<int> near, far, length;
+    std::vector<uint32_t> weight;
+};
+
+void columnRuns(const AxisScale& xs, int x0, int x1, ColumnRuns& runs) {
+    runs.near.clear();
+    runs.far.clear();
+    runs.length.clear();
+    runs.weight.clear();
+    for (int x = x0; x < x1; ++x) {
+        if (!runs.length.empty() && xs.near[x] == runs.near.back() &&
+            xs.far[x] == runs.far.back() && xs.weight[x] == runs.weight.back()) {
+            ++runs.length.back();
+            continue;
+        }
+        runs.near.push_back(xs.near[x]);
+        runs.far.push_back(xs.far[x]);
+        runs.weight.push_back(xs.weight[x]);
+        runs.length.push_back(1);
+    }
+}
+
+// One page row scaled across the runs: one value per run.
+void scaleRuns(const uint32_t* page, const ColumnRuns& runs, std::vector<uint32_t>& values) {
+    const size_t n = runs.length.size();
+    values.resize(n);
+    const int* near = runs.near.data();
+    const int* far = runs.far.data();
+    const uint32_t* weight = runs.weight.data();
+    for (size_t i = 0; i < n; ++i) values[i] = blend(page[near[i]], page[far[i]], weight[i]);
+}
+
+// The values of the runs written out over their columns.
+void spreadRuns(const ColumnRuns& runs, const uint32_t* values, uint32_t* out) {
+    const size_t n = runs.length.size();
+    const int* length = runs.length.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = values[i];
+        switch (length[i]) {
+        case 4:
+            out[3] = v;
+            [[fallthrough]];
+        case 3:
+            out[2] = v;
+            [[fallthrough]];
+        case 2:
+            out[1] = v;
+            [[fallthrough]];
+        case 1:
+            out[0] = v;
+            break;
+        default:
+            std::fill_n(out, length[i], v);
+            break;
+        }
+        out += length[i];
+    }
 }
 
 }  // namespace
@@ -101,31 +156,43 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
                int y0, int x1, int y1, uint32_t* out, long pitch, std::vector<uint32_t>& rowA,
                std::vector<uint32_t>& rowB) {
     if (x1 <= x0 || y1 <= y0) return;
+    // Columns that show the same pixels are worked out once per row and
+    // spread; a row that shows what the row above it shows is a copy of it.
+    // rowA and rowB hold the runs' values of two scaled page rows, and
+    // `mixed` those of a blend of them.
+    thread_local ColumnRuns runs;
+    thread_local std::vector<uint32_t> mixed;
+    columnRuns(xs, x0, x1, runs);
     const size_t n = static_cast<size_t>(x1 - x0);
-    rowA.resize(n);
-    rowB.resize(n);
+    const size_t m = runs.length.size();
+    mixed.resize(m);
     int inA = -1, inB = -1;  // the page rows that rowA and rowB hold, scaled
     for (int y = y0; y < y1; ++y, out += pitch) {
         const int near = ys.near[y], far = ys.far[y];
+        const uint32_t w = ys.weight[y];
+        if (y > y0 && near == ys.near[y - 1] && far == ys.far[y - 1] && w == ys.weight[y - 1]) {
+            std::memcpy(out, out - pitch, n * sizeof(uint32_t));
+            continue;
+        }
         if (near != inA) {
             if (near == inB) {
                 std::swap(rowA, rowB);
                 std::swap(inA, inB);
             } else {
-                scaleRow(&rgb[static_cast<size_t>(near) * kPageWidth], xs, x0, rowA);
+                scaleRuns(&rgb[static_cast<size_t>(near) * kPageWidth], runs, rowA);
                 inA = near;
             }
         }
-        if (ys.weight[y] == 0) {
-            std::memcpy(out, rowA.data(), n * sizeof(uint32_t));
+        if (w == 0) {
+            spreadRuns(runs, rowA.data(), out);
             continue;
         }
         if (far != inB) {
-            scaleRow(&rgb[static_cast<size_t>(far) * kPageWidth], xs, x0, rowB);
+            scaleRuns(&rgb[static_cast<size_t>(far) * kPageWidth], runs, rowB);
             inB = far;
         }
-        const uint32_t w = ys.weight[y];
-        for (size_t i = 0; i < n; ++i) out[i] = blend(rowA[i], rowB[i], w);
+        for (size_t i = 0; i < m; ++i) mixed[i] = blend(rowA[i], rowB[i], w);
+        spreadRuns(runs, mixed.data(), out);
     }
 }
 
