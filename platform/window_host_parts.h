@@ -110,6 +110,12 @@ void putTimeOfDay(Handoff& handoff, double timeOfDay);
 // they look alike.
 PageArea changedArea(const ScreenImage& before, const ScreenImage& after);
 
+// The same pixels in a few rectangles that together hold every differing
+// pixel (a growing frame: its sides, not the whole box); empty when the
+// screens look alike. changedArea is their bounding box.
+std::vector<PageArea> changedParts(const ScreenImage& before, const ScreenImage& after);
+PageArea boundingArea(const std::vector<PageArea>& parts);
+
 // The host's own marks over the page, in page pixels: the blinking text
 // cursor and the game's pointer. Neither is part of the screen the game
 // drew.
@@ -162,6 +168,7 @@ struct Frame {
     Marks marks;          // the marks to show
     Marks lastMarks;      // the marks the last frame showed
     uint32_t cursorColour = 0;  // of the text cursor, while it is on
+    std::vector<PageArea> parts;  // `changed` in the pieces that did change (all of it: one)
 };
 
 // A way of putting frames in the window. The host chooses one when it opens

@@ -55,8 +55,10 @@ bool SurfacePresenter::present(const Frame& frame) {
     if (whole) {
         rects.push_back(all);
     } else {
-        const SDL_Rect area = windowArea(scaling_, frame.changed);
-        if (area.w > 0 && area.h > 0) rects.push_back(area);
+        for (const PageArea& part : frame.parts) {
+            const SDL_Rect area = windowArea(scaling_, part);
+            if (area.w > 0 && area.h > 0) rects.push_back(area);
+        }
         if (!(frame.marks == frame.lastMarks)) {
             addMarks(rects, scaling_.dst,
                      frame.lastMarks);  // where the marks were, the page shows again

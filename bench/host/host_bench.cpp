@@ -285,6 +285,15 @@ int sideBySide(int rounds) {
                         *screen = graphicsScreen();
                         return used / spent * 100;
                     }, {}});
+    rows.push_back({"frame steps, one pixel each, paced", "%", [&] {
+                        host->wait(0, WaitKind::Pause);
+                        const double cpu = cpuSeconds(), wall = wallSeconds();
+                        for (int b = 3; b <= 258; b += 6) {
+                            screen->page[b * kPageWidth + b] ^= 1;
+                            host->frameStep();
+                        }
+                        return (cpuSeconds() - cpu) / (wallSeconds() - wall) * 100;
+                    }, {}});
     for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0)
             for (Row& r : rows) r.samples.push_back(r.sample());
