@@ -194,6 +194,11 @@ std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squareP
 // stops with a report (ProgramError) when none can be made.
 std::unique_ptr<Presenter> makeTexturePresenter(SDL_Window* window, SDL_Renderer* renderer,
                                                 bool squarePixels);
+// The presenter for a new window: the texture presenter with a graphics
+// processor, else the CPU presenter (or the texture presenter when the
+// window's pixels cannot be had). A renderer is made only where a
+// graphics processor may be there (window_texture.cpp).
+std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels);
 
 // ---------------------------------------------------------------------------
 // The host
