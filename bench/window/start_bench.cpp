@@ -7,8 +7,9 @@
 // size), in turn, the order swapping each round. For each run: the time
 // from starting the program to its window being mapped, and to its first
 // frame (the first time the window shows anything but the root window's
-// marker colour beneath it), and one second after the first frame its
-// resident memory and the peak of it. The table shows min and median of
+// marker colour beneath it), to the game's first screen (the first time it
+// shows a colour but black; the bare window never does: -1), and one
+// second after the first frame its resident memory and the peak of it. The table shows min and median of
 // each, and the goals: the game's first frame within 1.5x of the bare
 // window's mapping time, its resident memory at most 2x the bare window's.
 // Prints every figure; asserts none.
@@ -42,7 +43,7 @@ constexpr unsigned long kMarker = 0x123456;  // the root window's colour
 constexpr int kWidth = 1280, kHeight = 960;   // the game's window on a 1280 x 1024 screen
 
 struct Run {
-    double mapMs = -1, frameMs = -1;
+    double mapMs = -1, frameMs = -1, drawnMs = -1;
     long rssKb = -1, peakKb = -1;
 };
 
@@ -113,7 +114,21 @@ Run measure(Display* x, const std::vector<std::string>& args) {
         poll(&p, 1, window ? 0 : 1);
         if (window) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The game goes on to draw its first screen; the bare window stays black.
+    const auto frame = Clock::now();
+    while (window && run.frameMs >= 0 && msSince(frame) < 1000) {
+        bool coloured = false;
+        for (int i = 1; i < 8 && !coloured; ++i) {
+            const unsigned long pixel = pixelAt(x, window, kWidth * i / 8, kHeight * i / 8);
+            coloured = pixel != kMarker && pixel != 0;
+        }
+        if (coloured) {
+            run.drawnMs = msSince(start);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1) - (Clock::now() - frame));
     run.rssKb = statusKb(pid, "VmRSS");
     run.peakKb = statusKb(pid, "VmHWM");
     kill(pid, SIGTERM);
@@ -187,6 +202,7 @@ int main(int argc, char** argv) {
     const Figure figures[] = {
         {"start to window mapped", [](const Run& r) { return r.mapMs; }, "ms"},
         {"start to first frame", [](const Run& r) { return r.frameMs; }, "ms"},
+        {"start to the first screen", [](const Run& r) { return r.drawnMs; }, "ms"},
         {"resident memory 1 s after", [](const Run& r) { return r.rssKb / 1024.0; }, "MB"},
         {"peak resident memory", [](const Run& r) { return r.peakKb / 1024.0; }, "MB"},
     };
@@ -200,8 +216,8 @@ int main(int argc, char** argv) {
     }
     const double frame = medianOf(column(games, figures[1].of));
     const double bareMap = medianOf(column(bares, figures[0].of));
-    const double rss = medianOf(column(games, figures[2].of));
-    const double bareRss = medianOf(column(bares, figures[2].of));
+    const double rss = medianOf(column(games, figures[3].of));
+    const double bareRss = medianOf(column(bares, figures[3].of));
     std::printf("\n%-48s %8s %8s\n", "goal (medians)", "ratio", "limit");
     std::printf("%-48s %7.2fx %7.2fx %s\n", "vntplay first frame / bare window mapped",
                 frame / bareMap, 1.5, frame / bareMap <= 1.5 ? "ok" : "OVER");
