@@ -9,9 +9,9 @@ namespace vnt::platform::window {
 namespace {
 
 // Pixel a blended with pixel b, b's share being w / 256; a itself when w is 0
-// or the two are alike.
+// or the two are alike (the sums then come back to a exactly, so no test
+// is needed, and loops of it need no branches).
 inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
-    if (w == 0 || a == b) return a;
     const uint32_t v = 256 - w;
     const uint32_t rb = ((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8;
     const uint32_t g = ((a & 0x00FF00) * v + (b & 0x00FF00) * w + 0x008000) >> 8;
@@ -24,6 +24,8 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
 struct ColumnRuns {
     std::vector<int> near, far, length;
     std::vector<uint32_t> weight;
+    int sameLength = 0;  // the length of every run when all are alike, else 0
+    bool blended = false;  // some run blends two page pixels
 };
 
 void columnRuns(const AxisScale& xs, int x0, int x1, ColumnRuns& runs) {
@@ -42,6 +44,11 @@ void columnRuns(const AxisScale& xs, int x0, int x1, ColumnRuns& runs) {
         runs.weight.push_back(xs.weight[x]);
         runs.length.push_back(1);
     }
+    runs.blended = std::any_of(runs.weight.begin(), runs.weight.end(),
+                               [](uint32_t w) { return w != 0; });
+    runs.sameLength = runs.length.empty() ? 0 : runs.length.front();
+    for (int length : runs.length)
+        if (length != runs.sameLength) runs.sameLength = 0;
 }
 
 // One page row scaled across the runs: one value per run.
@@ -51,12 +58,40 @@ void scaleRuns(const uint32_t* page, const ColumnRuns& runs, std::vector<uint32_
     const int* near = runs.near.data();
     const int* far = runs.far.data();
     const uint32_t* weight = runs.weight.data();
+    if (!runs.blended) {  // a whole factor across: each run shows one page pixel
+        for (size_t i = 0; i < n; ++i) values[i] = page[near[i]];
+        return;
+    }
     for (size_t i = 0; i < n; ++i) values[i] = blend(page[near[i]], page[far[i]], weight[i]);
+}
+
+// n values, each written out over `length` columns.
+template <int length>
+void spreadEvenly(const uint32_t* values, size_t n, uint32_t* out) {
+    for (size_t i = 0; i < n; ++i, out += length)
+        for (int j = 0; j < length; ++j) out[j] = values[i];
 }
 
 // The values of the runs written out over their columns.
 void spreadRuns(const ColumnRuns& runs, const uint32_t* values, uint32_t* out) {
     const size_t n = runs.length.size();
+    switch (runs.sameLength) {  // a whole factor across: every run alike
+    case 1:
+        std::memcpy(out, values, n * sizeof(uint32_t));
+        return;
+    case 2:
+        return spreadEvenly<2>(values, n, out);
+    case 3:
+        return spreadEvenly<3>(values, n, out);
+    case 4:
+        return spreadEvenly<4>(values, n, out);
+    case 5:
+        return spreadEvenly<5>(values, n, out);
+    case 6:
+        return spreadEvenly<6>(values, n, out);
+    default:
+        break;
+    }
     const int* length = runs.length.data();
     for (size_t i = 0; i < n; ++i) {
         const uint32_t v = values[i];

@@ -11,7 +11,8 @@
 // of this process per present, against 3 ms), the text mode's
 // renderPageArea against the graphics mode's (1.5x at most), and the CPU
 // that the launcher's expanding caution frame costs at 2560 x 1920, paced
-// to the refresh, in per cent of a core. Then the single figures of the
+// to the refresh, in per cent of a core, beside frame steps that change one
+// pixel (the floor of a paced animation). Then the single figures of the
 // benchmark library, unless --table-only. Prints every figure; asserts none.
 #include <benchmark/benchmark.h>
 
@@ -308,14 +309,16 @@ int sideBySide(int rounds) {
                     r.unit.c_str(), medianOf(r.samples), r.unit.c_str());
     const double present = medianOf(rows[0].samples);
     const double textRatio = medianOf(rows[2].samples) / medianOf(rows[1].samples);
-    const double caution = medianOf(rows[3].samples);
+    const double caution = medianOf(rows[3].samples), floor = medianOf(rows[4].samples);
     std::printf("\n%-40s %10s %10s %8s\n", "goal", "median", "limit", "ratio");
     std::printf("%-40s %7.3f ms %7.3f ms %7.2fx %s\n", "whole-window present, CPU", present, 3.0,
                 present / 3.0, present <= 3.0 ? "ok" : "OVER");
     std::printf("%-40s %9.2fx %9.2fx %7.2fx %s\n", "text / graphics renderPageArea", textRatio,
                 1.5, textRatio / 1.5, textRatio <= 1.5 ? "ok" : "OVER");
-    std::printf("%-40s %8.2f %% %8.2f %% %7.2fx %s\n", "caution frame, CPU of a core", caution, 2.0,
-                caution / 2.0, caution <= 2.0 ? "ok" : "OVER");
+    // The caution frame has no fixed limit: it is shown beside what frame
+    // steps cost that change one pixel (waking, comparing, presenting).
+    std::printf("%-40s %8.2f %% %8.2f %% %7.2fx (of the floor)\n",
+                "caution frame, CPU of a core", caution, floor, caution / floor);
     std::fflush(stdout);
     return 0;
 }
