@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vnt::platform::window {
 namespace {
 
@@ -68,8 +72,42 @@ void scaleRuns(const uint32_t* page, const ColumnRuns& runs, std::vector<uint32_
 // n values, each written out over `length` columns.
 template <int length>
 void spreadEvenly(const uint32_t* values, size_t n, uint32_t* out) {
+#if defined(__SSE2__)
+    if constexpr (length == 4) {  // four columns: one store of four pixels
+        for (size_t i = 0; i < n; ++i, out += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_set1_epi32(static_cast<int>(values[i])));
+        return;
+    }
+#endif
     for (size_t i = 0; i < n; ++i, out += length)
         for (int j = 0; j < length; ++j) out[j] = values[i];
+}
+
+// blend() of n pairs with one share: out[i] = blend(a[i], b[i], w). Each
+// channel is (x * (256 - w) + y * w + 128) / 256, which fits 16 bits.
+void blendRows(const uint32_t* a, const uint32_t* b, uint32_t w, size_t n, uint32_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vs = _mm_set1_epi16(static_cast<short>(256 - w));
+    const __m128i ws = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    auto mix = [&](__m128i x, __m128i y) {
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, vs), _mm_mullo_epi16(y, ws)), half);
+        return _mm_srli_epi16(sum, 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i low = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_and_si128(_mm_packus_epi16(low, high), colour));
+    }
+#endif
+    for (; i < n; ++i) out[i] = blend(a[i], b[i], w);
 }
 
 // The values of the runs written out over their columns.
@@ -226,7 +264,7 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
             scaleRuns(&rgb[static_cast<size_t>(far) * kPageWidth], runs, rowB);
             inB = far;
         }
-        for (size_t i = 0; i < m; ++i) mixed[i] = blend(rowA[i], rowB[i], w);
+        blendRows(rowA.data(), rowB.data(), w, m, mixed.data());
         spreadRuns(runs, mixed.data(), out);
     }
 }
