@@ -12,6 +12,20 @@ namespace vnt::platform {
 namespace {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
+
+// For each row of a glyph, its eight pixels as masks: all ones where the
+// ink shows, leftmost pixel first.
+struct InkMasks {
+    uint32_t masks[256][kCellWidth];
+};
+constexpr InkMasks makeInkMasks() {
+    InkMasks m{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (int i = 0; i < kCellWidth; ++i)
+            m.masks[bits][i] = (bits & (0x80u >> i)) ? 0xFFFFFFFFu : 0u;
+    return m;
+}
+constexpr InkMasks kInkMasks = makeInkMasks();
 }  // namespace
 
 void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const PageArea& area) {
@@ -21,18 +35,43 @@ void renderPageArea(const ScreenImage& screen, std::vector<uint32_t>& rgb, const
     const int x1 = std::min(area.x + area.w, kPageWidth),
               y1 = std::min(area.y + area.h, kPageHeight);
     const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* out = &rgb[static_cast<size_t>(y) * kPageWidth];
-        if (!screen.textMode) {
+    if (!screen.textMode) {
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* out = &rgb[static_cast<size_t>(y) * kPageWidth];
             const uint8_t* in = &screen.page[static_cast<size_t>(y) * kPageWidth];
             for (int x = x0; x < x1; ++x) out[x] = colours[in[x] & 15];
-            continue;
         }
-        const uint16_t* cells = &screen.text[static_cast<size_t>(y / kCellHeight) * kTextColumns];
-        for (int x = x0; x < x1; ++x) {
-            const uint16_t cell = cells[x / kCellWidth];
-            const bool ink = kGlyphs14[cell & 0xFF][y % kCellHeight] & (0x80 >> (x % kCellWidth));
-            out[x] = colours[(cell >> (ink ? 8 : 12)) & 15];
+        return;
+    }
+    // Text: one cell at a time, its colours once, then each of its glyph's
+    // rows in the area as eight pixels of the ink or the background colour
+    // through that row's masks (a cell cut by the area's edge only in part).
+    for (int row = y0 / kCellHeight; row * kCellHeight < y1; ++row) {
+        const uint16_t* cells = &screen.text[static_cast<size_t>(row) * kTextColumns];
+        const int top = std::max(y0, row * kCellHeight);
+        const int bottom = std::min(y1, (row + 1) * kCellHeight);
+        uint32_t* rowOut = &rgb[static_cast<size_t>(top) * kPageWidth];
+        for (int x = x0; x < x1;) {
+            const int column = x / kCellWidth, start = column * kCellWidth;
+            const int end = std::min(x1, start + kCellWidth);
+            const uint16_t cell = cells[column];
+            const uint8_t* glyph = kGlyphs14[cell & 0xFF];
+            const uint32_t paper = colours[(cell >> 12) & 15];
+            const uint32_t change = colours[(cell >> 8) & 15] ^ paper;
+            uint32_t* to = rowOut + start;
+            if (x == start && end == start + kCellWidth) {
+                for (int y = top; y < bottom; ++y, to += kPageWidth) {
+                    const uint32_t* mask = kInkMasks.masks[glyph[y - row * kCellHeight]];
+                    for (int i = 0; i < kCellWidth; ++i) to[i] = paper ^ (change & mask[i]);
+                }
+            } else {
+                for (int y = top; y < bottom; ++y, to += kPageWidth) {
+                    const uint32_t* mask = kInkMasks.masks[glyph[y - row * kCellHeight]];
+                    for (int i = x - start; i < end - start; ++i)
+                        to[i] = paper ^ (change & mask[i]);
+                }
+            }
+            x = end;
         }
     }
 }

@@ -35,26 +35,6 @@ namespace {
 constexpr int kLongestWaitMs = 60 * 1000;  // an endless wait wakes once a minute
 constexpr size_t kKeyQueueLimit = 64;
 
-// Whether the renderer draws on the CPU: SDL's software renderer, or an
-// OpenGL that the CPU emulates (no graphics processor, as on a virtual
-// machine or a virtual X server).
-bool drawsOnCpu(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-    if ((info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software") return true;
-    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) return false;
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const unsigned char* name = getString(kGlRenderer);
-    if (!name) return false;
-    const std::string glName(reinterpret_cast<const char*>(name));
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-        if (glName.find(soft) != std::string::npos) return true;
-    return false;
-}
-
 // Why no window can be opened: no display is named, or the one named does
 // not answer.
 std::string noDisplay() {
@@ -201,18 +181,7 @@ void WindowHost::openWindow(const Placement& start) {
         SDL_FreeSurface(icon);
     }
 
-    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer || drawsOnCpu(renderer)) {
-        // Without a graphics processor, a renderer costs more than painting
-        // the window's own pixels, where a small change stays small.
-        if (renderer) SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        presenter_ = makeSurfacePresenter(window_, squarePixels_);
-    }
-    // Frames drawn by a renderer from textures: the way with a graphics
-    // processor, and the way out when the window's pixels cannot be had.
-    if (!presenter_) presenter_ = makeTexturePresenter(window_, renderer, squarePixels_);
+    presenter_ = choosePresenter(window_, squarePixels_);
 
     if (start.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

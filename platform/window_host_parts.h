@@ -162,6 +162,12 @@ bool windowLost(const SDL_Event& event);
 // they look alike.
 PageArea changedArea(const ScreenImage& before, const ScreenImage& after);
 
+// The same pixels in a few rectangles that together hold every differing
+// pixel (a growing frame: its sides, not the whole box); empty when the
+// screens look alike. changedArea is their bounding box.
+std::vector<PageArea> changedParts(const ScreenImage& before, const ScreenImage& after);
+PageArea boundingArea(const std::vector<PageArea>& parts);
+
 // The host's own marks over the page, in page pixels: the blinking text
 // cursor and the game's pointer. Neither is part of the screen the game
 // drew.
@@ -214,6 +220,7 @@ struct Frame {
     Marks marks;          // the marks to show
     Marks lastMarks;      // the marks the last frame showed
     uint32_t cursorColour = 0;  // of the text cursor, while it is on
+    std::vector<PageArea> parts;  // `changed` in the pieces that did change (all of it: one)
 };
 
 // A way of putting frames in the window. The host chooses one when it opens
@@ -239,6 +246,11 @@ std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squareP
 // stops with a report (ProgramError) when none can be made.
 std::unique_ptr<Presenter> makeTexturePresenter(SDL_Window* window, SDL_Renderer* renderer,
                                                 bool squarePixels);
+// The presenter for a new window: the texture presenter with a graphics
+// processor, else the CPU presenter (or the texture presenter when the
+// window's pixels cannot be had). A renderer is made only where a
+// graphics processor may be there (window_texture.cpp).
+std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels);
 
 // ---------------------------------------------------------------------------
 // The host

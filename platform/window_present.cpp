@@ -30,34 +30,89 @@ bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
 
 }  // namespace
 
-PageArea changedArea(const ScreenImage& before, const ScreenImage& after) {
-    // The differing part of a grid of `columns` x `rows` elements, each
-    // cellW x cellH pixels.
-    auto differing = [](const auto& a, const auto& b, int columns, int rows, int cellW, int cellH) {
-        auto row = [&](int y) { return &a[static_cast<size_t>(y) * columns]; };
-        auto rowAfter = [&](int y) { return &b[static_cast<size_t>(y) * columns]; };
+std::vector<PageArea> changedParts(const ScreenImage& before, const ScreenImage& after) {
+    // The differing elements of a grid of `columns` x `rows` elements, each
+    // cellW x cellH pixels: on each row, runs of them (a gap shorter than
+    // kGap joins two runs); rows with the same runs as the row above make
+    // one rectangle with it. More than kMostParts rectangles give their
+    // bounding box alone.
+    constexpr int kGap = 16;
+    constexpr size_t kMostParts = 16;
+    auto differing = [](const auto& a, const auto& b, int columns, int rows, int cellW,
+                        int cellH) {
+        std::vector<PageArea> parts;
+        std::vector<std::pair<int, int>> runs, open;  // [first, last] of this row, of the rows above
+        int openFrom = 0;                             // the first of the rows above
+        auto close = [&](int row) {
+            for (const auto& [first, last] : open)
+                parts.push_back(PageArea{first * cellW, openFrom * cellH,
+                                         (last - first + 1) * cellW, (row - openFrom) * cellH});
+            open.clear();
+        };
+        int top = rows, bottom = -1, left = columns, right = -1;
         const size_t bytes = sizeof(a[0]) * static_cast<size_t>(columns);
-        int top = 0, bottom = rows - 1;
-        while (top < rows && std::memcmp(row(top), rowAfter(top), bytes) == 0) ++top;
-        if (top == rows) return PageArea{};
-        while (std::memcmp(row(bottom), rowAfter(bottom), bytes) == 0) --bottom;
-        int left = columns, right = -1;
-        for (int y = top; y <= bottom; ++y) {
-            const auto* p = row(y);
-            const auto* q = rowAfter(y);
-            int x = 0;
-            while (x < left && p[x] == q[x]) ++x;
-            left = std::min(left, x);
-            int z = columns - 1;
-            while (z > right && p[z] == q[z]) --z;
-            right = std::max(right, z);
+        for (int y = 0; y < rows; ++y) {
+            const auto* p = &a[static_cast<size_t>(y) * columns];
+            const auto* q = &b[static_cast<size_t>(y) * columns];
+            runs.clear();
+            if (std::memcmp(p, q, bytes) != 0) {
+                int last = columns - 1;
+                while (p[last] == q[last]) --last;
+                // The first differing element from x on (there is one up to last),
+                // over alike stretches eight bytes at a time.
+                constexpr int kStep = static_cast<int>(8 / sizeof(a[0]));
+                auto nextDiffering = [&](int x) {
+                    while (x + kStep <= last && std::memcmp(p + x, q + x, 8) == 0) x += kStep;
+                    while (p[x] == q[x]) ++x;
+                    return x;
+                };
+                for (int x = 0; x <= last;) {
+                    x = nextDiffering(x);
+                    int end = x;  // the run's last differing element so far
+                    while (end < last) {
+                        const int next = nextDiffering(end + 1);
+                        if (next - end > kGap) break;
+                        end = next;
+                    }
+                    runs.emplace_back(x, end);
+                    x = end + 1;
+                }
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, runs.front().first);
+                right = std::max(right, runs.back().second);
+            }
+            if (runs != open) {
+                close(y);
+                open = runs;
+                openFrom = y;
+            }
         }
-        return PageArea{left * cellW, top * cellH, (right - left + 1) * cellW,
-                        (bottom - top + 1) * cellH};
+        close(rows);
+        if (parts.size() > kMostParts)
+            parts.assign(1, PageArea{left * cellW, top * cellH, (right - left + 1) * cellW,
+                                     (bottom - top + 1) * cellH});
+        return parts;
     };
     if (after.textMode)
         return differing(before.text, after.text, kTextColumns, kTextRows, kCellWidth, kCellHeight);
     return differing(before.page, after.page, kPageWidth, kPageHeight, 1, 1);
+}
+
+PageArea boundingArea(const std::vector<PageArea>& parts) {
+    if (parts.empty()) return PageArea{};
+    int x0 = kPageWidth, y0 = kPageHeight, x1 = 0, y1 = 0;
+    for (const PageArea& p : parts) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x + p.w);
+        y1 = std::max(y1, p.y + p.h);
+    }
+    return PageArea{x0, y0, x1 - x0, y1 - y0};
+}
+
+PageArea changedArea(const ScreenImage& before, const ScreenImage& after) {
+    return boundingArea(changedParts(before, after));
 }
 
 void WindowHost::attachScreen(const ScreenImage* screen) {
@@ -115,9 +170,11 @@ void WindowHost::present(bool force) {
     const bool allNew = !pageRendered_ || screen.textMode != shown_.textMode ||
                         screen.palette != shown_.palette;
     PageArea changed;
+    std::vector<PageArea> parts;
     bool newScreen = allNew;
     if (!allNew && &screen != &shown_) {
-        changed = changedArea(shown_, screen);   // the cells in text mode, else the page
+        parts = changedParts(shown_, screen);   // the cells in text mode, else the page
+        changed = boundingArea(parts);
         newScreen = !changed.empty() || screen.cursorRow != shown_.cursorRow ||
                     screen.cursorColumn != shown_.cursorColumn ||
                     screen.cursorVisible != shown_.cursorVisible ||
@@ -125,12 +182,14 @@ void WindowHost::present(bool force) {
     }
     if (!force && !newScreen && !recompose_ && !dirty_ && marks == shownMarks_) return;
     if (force || allNew) changed = kWholePage;
+    if (changed == kWholePage || parts.size() <= 1) parts.assign(1, changed);
     if (&screen != &shown_ && newScreen) shown_ = screen;
-    if (!changed.empty()) renderPageArea(shown_, rgb_, changed);
+    for (const PageArea& part : parts)
+        if (!part.empty()) renderPageArea(shown_, rgb_, part);
     pageRendered_ = true;
 
     Frame frame{rgb_, changed, changed == kWholePage || recompose_ || dirty_, recompose_, marks,
-                shownMarks_, 0};
+                shownMarks_, 0, parts};
     if (marks.cursorOn) {
         const int cell = (marks.cursorRow - 1) * kTextColumns + (marks.cursorColumn - 1);
         const int foreground = (shown_.text[cell] >> 8) & 0x0F;
@@ -141,6 +200,7 @@ void WindowHost::present(bool force) {
         presenter_ = makeTexturePresenter(window_, nullptr, squarePixels_);
         renderPageArea(shown_, rgb_, kWholePage);
         frame.changed = kWholePage;
+        frame.parts.assign(1, kWholePage);
         frame.whole = frame.resized = true;
         presenter_->present(frame);
     }

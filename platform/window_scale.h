@@ -54,7 +54,10 @@ std::pair<int, int> windowSpan(const AxisScale& scale, int from, int to);
 
 // The page, sharply scaled, for window pixels [x0, x1) x [y0, y1) counted
 // from the page's corner in the window: row y0 goes to out, each next row
-// `pitch` pixels on. rowA and rowB are scratch rows.
+// `pitch` pixels on. rowA and rowB are scratch rows. Columns that show the
+// same pixels are worked out once per row and spread, a row that shows
+// what the row above shows is a copy of it, and only the rows and columns
+// that fall between two page pixels are blended.
 void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const AxisScale& ys, int x0,
                int y0, int x1, int y1, uint32_t* out, long pitch, std::vector<uint32_t>& rowA,
                std::vector<uint32_t>& rowB);

@@ -3,7 +3,10 @@
 // The page is sharply scaled (window_scale.h) straight into the window's
 // pixels, only the window pixels a frame changes are painted, and only
 // those rectangles go to the window system.
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,8 +58,10 @@ bool SurfacePresenter::present(const Frame& frame) {
     if (whole) {
         rects.push_back(all);
     } else {
-        const SDL_Rect area = windowArea(scaling_, frame.changed);
-        if (area.w > 0 && area.h > 0) rects.push_back(area);
+        for (const PageArea& part : frame.parts) {
+            const SDL_Rect area = windowArea(scaling_, part);
+            if (area.w > 0 && area.h > 0) rects.push_back(area);
+        }
         if (!(frame.marks == frame.lastMarks)) {
             addMarks(rects, scaling_.dst,
                      frame.lastMarks);  // where the marks were, the page shows again
@@ -129,10 +134,37 @@ void SurfacePresenter::paintArea(const Frame& frame, const SDL_Rect& area, uint3
     }
 }
 
+// On an X display, the window's background is made black, so that the X
+// server shows it black from the moment it is mapped, while the first
+// frame is still being painted (by default the window shows whatever lay
+// beneath it until then). The frames themselves paint every pixel, bars
+// included, so no frame shows the background.
+void blackBackground(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display)
+        return;
+    void* xlib = SDL_LoadObject("libX11.so.6");  // loaded already: SDL uses it
+    if (!xlib) return;
+    using SetBackground = int (*)(Display*, Window, unsigned long);
+    auto setBackground =
+        reinterpret_cast<SetBackground>(SDL_LoadFunction(xlib, "XSetWindowBackground"));
+    // Pixel 0 is black in the true-colour visual that SDL's windows have.
+    if (setBackground) setBackground(wm.info.x11.display, wm.info.x11.window, 0);
+    SDL_UnloadObject(xlib);
+#else
+    (void)window;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squarePixels) {
     if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
+    blackBackground(window);
     return std::make_unique<SurfacePresenter>(window, squarePixels);
 }
 

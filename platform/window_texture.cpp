@@ -5,6 +5,11 @@
 // and then brought down to the window with linear filtering into the
 // composed page, so pixels stay crisp without uneven rows; the marks are
 // drawn over the composed page at every frame.
+//
+// This file also chooses between the two presenters when the window opens.
+#include <SDL_syswm.h>
+
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,7 +214,77 @@ void TexturePresenter::drawMarks(const Frame& frame, const SDL_Rect& dst) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+// Whether the renderer draws on the CPU: SDL's software renderer, or an
+// OpenGL that the CPU emulates (no graphics processor, as on a virtual
+// machine or a virtual X server).
+bool drawsOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software") return true;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string glName(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (glName.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Whether the X server offers no way to a graphics processor: none of the
+// extensions through which OpenGL reaches one (DRI3, DRI2, and NV-GLX of
+// the one vendor's own driver). Without them every OpenGL on this display
+// is drawn by the CPU (Xvfb, a remote display), and the question is
+// answered without loading OpenGL at all. False (we cannot tell) on every
+// other video driver and whenever the server cannot be asked.
+bool surelyNoGraphicsProcessor(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display)
+        return false;
+    // The X library is loaded already: SDL uses it.
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return false;
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+    auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+    bool none = query != nullptr;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (none && query(wm.info.x11.display, name, &opcode, &event, &error)) none = false;
+    }
+    SDL_UnloadObject(xlib);
+    return none;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 }  // namespace
+
+std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels) {
+    SDL_Renderer* renderer = nullptr;
+    if (!surelyNoGraphicsProcessor(window)) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer && !drawsOnCpu(renderer))
+            return makeTexturePresenter(window, renderer, squarePixels);
+        // A renderer on the CPU after all: it goes, as below.
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+    // Without a graphics processor, a renderer costs more than painting the
+    // window's own pixels, where a small change stays small.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (auto surface = makeSurfacePresenter(window, squarePixels)) return surface;
+    // Frames drawn by a renderer from textures: the way out when the
+    // window's pixels cannot be had.
+    return makeTexturePresenter(window, nullptr, squarePixels);
+}
 
 std::unique_ptr<Presenter> makeTexturePresenter(SDL_Window* window, SDL_Renderer* renderer,
                                                 bool squarePixels) {

@@ -2,9 +2,29 @@
 // window host presenting it (change check, render, texture upload, scaling
 // and present). Without an X display the window host runs on SDL's
 // offscreen video driver.
+//
+//   host_bench [--rounds=N] [--table-only] [benchmark options]
+//
+// First a table of the figures that have a limit, each beside its limit or
+// its peer, sampled in turn over N rounds (7 by default) with min and
+// median: the whole-window present at 2560 x 1920 on the CPU path (CPU time
+// of this process per present, against 3 ms), the text mode's
+// renderPageArea against the graphics mode's (1.5x at most), and the CPU
+// that the launcher's expanding caution frame costs at 2560 x 1920, paced
+// to the refresh, in per cent of a core, beside frame steps that change one
+// pixel (the floor of a paced animation). Then the single figures of the
+// benchmark library, unless --table-only. Prints every figure; asserts none.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +174,157 @@ void frameSteps(benchmark::State& state) {
 }
 BENCHMARK(frameSteps)->UseRealTime()->Iterations(140)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------------------
+// The side-by-side table
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Row {
+    std::string name;
+    std::string unit;                // "ms" or "us" (of time) or "%" (of a core)
+    std::function<double()> sample;  // one sample, in the unit
+    std::vector<double> samples;
+};
+
+// What the expanding caution frame of the launcher draws: 43 frames growing
+// out of the middle on a dark green dotted page, each filled red and
+// bordered yellow, one frame step each.
+void drawCautionStep(ScreenImage& s, int b) {
+    const int x1 = 318 - b, x2 = 319 + b;
+    const int y1 = static_cast<int>(std::rint(170.0 - b / 2.0)),
+              y2 = static_cast<int>(std::rint(172.0 + b / 2.0));
+    for (int y = y1; y <= y2; ++y) std::memset(&s.page[y * kPageWidth + x1], 4, x2 - x1 + 1);
+    auto put = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < kPageWidth && y < kPageHeight) s.page[y * kPageWidth + x] = 14;
+    };
+    for (int x = x1 - 1; x <= x2 + 1; ++x) put(x, y1 - 1), put(x, y2 + 1);
+    for (int y = y1 - 1; y <= y2 + 1; ++y) put(x1 - 1, y), put(x2 + 1, y);
+}
+
+void cautionPage(ScreenImage& s) {
+    s = ScreenImage{};
+    s.textMode = false;
+    s.palette = kDefaultPalette;
+    s.palette[0] = 16;
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x)
+            s.page[y * kPageWidth + x] =
+                (y == 0 || y == kPageHeight - 1 || x == 0 || x == kPageWidth - 1) && (x + y) % 2
+                    ? 2
+                    : 0;
+}
+
+int sideBySide(int rounds) {
+    setenv("VANTOREL_SCALE", "4", 1);
+    unsetenv("VANTOREL_ASPECT");
+    std::unique_ptr<Host> host;
+    try {
+        host = makeWindowHost("host_bench");
+    } catch (const ProgramError& error) {
+        std::printf("no window: %s: %s\n", error.operation.c_str(), error.detail.c_str());
+        return 1;
+    }
+    auto screen = std::make_unique<ScreenImage>(graphicsScreen());
+    host->attachScreen(screen.get());
+    host->wait(0, WaitKind::Pause);
+
+    auto graphics = std::make_unique<ScreenImage>(graphicsScreen());
+    auto text = std::make_unique<ScreenImage>(textScreen());
+    std::vector<uint32_t> rgb(kPagePixels);
+    auto perCall = [](int calls, const std::function<void()>& f) {
+        const double start = wallSeconds();
+        for (int i = 0; i < calls; ++i) f();
+        return (wallSeconds() - start) / calls;
+    };
+
+    std::vector<Row> rows;
+    rows.push_back({"present, whole window 2560x1920, CPU", "ms", [&] {
+                        const double start = cpuSeconds();
+                        constexpr int kCalls = 20;
+                        for (int i = 0; i < kCalls; ++i) {
+                            screen->palette[1] ^= 8;
+                            host->wait(0, WaitKind::Pause);
+                        }
+                        return (cpuSeconds() - start) / kCalls * 1e3;
+                    }, {}});
+    rows.push_back({"renderPageArea, graphics page", "us", [&] {
+                        return perCall(200, [&] {
+                                   renderPageArea(*graphics, rgb, kWholePage);
+                                   benchmark::DoNotOptimize(rgb.data());
+                               }) * 1e6;
+                    }, {}});
+    rows.push_back({"renderPageArea, text page", "us", [&] {
+                        return perCall(200, [&] {
+                                   renderPageArea(*text, rgb, kWholePage);
+                                   benchmark::DoNotOptimize(rgb.data());
+                               }) * 1e6;
+                    }, {}});
+    rows.push_back({"caution frame at 2560x1920, paced", "%", [&] {
+                        cautionPage(*screen);
+                        host->wait(0, WaitKind::Pause);
+                        const double cpu = cpuSeconds(), wall = wallSeconds();
+                        for (int b = 3; b <= 258; b += 6) {
+                            drawCautionStep(*screen, b);
+                            host->frameStep();
+                        }
+                        const double used = cpuSeconds() - cpu, spent = wallSeconds() - wall;
+                        *screen = graphicsScreen();
+                        return used / spent * 100;
+                    }, {}});
+    rows.push_back({"frame steps, one pixel each, paced", "%", [&] {
+                        host->wait(0, WaitKind::Pause);
+                        const double cpu = cpuSeconds(), wall = wallSeconds();
+                        for (int b = 3; b <= 258; b += 6) {
+                            screen->page[b * kPageWidth + b] ^= 1;
+                            host->frameStep();
+                        }
+                        return (cpuSeconds() - cpu) / (wallSeconds() - wall) * 100;
+                    }, {}});
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0)
+            for (Row& r : rows) r.samples.push_back(r.sample());
+        else
+            for (auto r = rows.rbegin(); r != rows.rend(); ++r) r->samples.push_back(r->sample());
+    }
+
+    std::printf("%d rounds, %s\n", rounds, videoDriver().c_str());
+    std::printf("%-40s %10s %10s\n", "figure", "min", "median");
+    for (const Row& r : rows)
+        std::printf("%-40s %7.3f %-2s %7.3f %-2s\n", r.name.c_str(), minOf(r.samples),
+                    r.unit.c_str(), medianOf(r.samples), r.unit.c_str());
+    const double present = medianOf(rows[0].samples);
+    const double textRatio = medianOf(rows[2].samples) / medianOf(rows[1].samples);
+    const double caution = medianOf(rows[3].samples), floor = medianOf(rows[4].samples);
+    std::printf("\n%-40s %10s %10s %8s\n", "goal", "median", "limit", "ratio");
+    std::printf("%-40s %7.3f ms %7.3f ms %7.2fx %s\n", "whole-window present, CPU", present, 3.0,
+                present / 3.0, present <= 3.0 ? "ok" : "OVER");
+    std::printf("%-40s %9.2fx %9.2fx %7.2fx %s\n", "text / graphics renderPageArea", textRatio,
+                1.5, textRatio / 1.5, textRatio <= 1.5 ? "ok" : "OVER");
+    // The caution frame has no fixed limit: it is shown beside what frame
+    // steps cost that change one pixel (waking, comparing, presenting).
+    std::printf("%-40s %8.2f %% %8.2f %% %7.2fx (of the floor)\n",
+                "caution frame, CPU of a core", caution, floor, caution / floor);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +333,21 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     unsetenv("VANTOREL_HANDOFF");
     unsetenv("VANTOREL_FULLSCREEN");
+    int rounds = 7;
+    bool tableOnly = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        } else if (std::strcmp(argv[i], "--table-only") == 0) {
+            tableOnly = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    sideBySide(rounds);
+    if (tableOnly) return 0;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

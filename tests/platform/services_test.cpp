@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/datafiles.h"
+#include "platform/glyphs.h"
 #include "platform/palette.h"
 #include "platform/png.h"
 #include "platform/program.h"
@@ -80,6 +82,43 @@ TEST(RenderScreen, TextCellsAreEightByFourteenWithForegroundAndBackground) {
     screen.palette[1] = 2;  // the text mode also shows through the palette
     renderScreen(screen, rgb);
     EXPECT_EQ(rgb[14 * kPageWidth + 23], 0x00AA00u);
+}
+
+// Any part of a text screen, cells cut by its edges included, comes out as
+// pixel-by-pixel rendering of the cells makes it, and the rest of the
+// pixels are left as they were.
+TEST(RenderScreen, TextAreasMatchPixelByPixelRendering) {
+    std::mt19937 random(7);
+    ScreenImage screen;  // text mode
+    screen.palette = kDefaultPalette;
+    screen.palette[3] = 38;
+    for (uint16_t& cell : screen.text) cell = static_cast<uint16_t>(random() & 0xFFFF);
+    std::vector<uint32_t> want(kPagePixels);
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x) {
+            const uint16_t cell = screen.text[(y / 14) * kTextColumns + x / 8];
+            const bool ink = kGlyphs14[cell & 0xFF][y % 14] & (0x80 >> (x % 8));
+            want[y * kPageWidth + x] =
+                rgbOfDisplayColour(screen.palette[(cell >> (ink ? 8 : 12)) & 15] & 63);
+        }
+    const PageArea areas[] = {kWholePage,           {3, 5, 1, 1},      {7, 13, 2, 2},
+                              {5, 20, 30, 41},      {0, 0, 8, 14},     {633, 340, 7, 10},
+                              {100, 0, 437, 350},   {0, 349, 640, 1},  {9, 15, 6, 12}};
+    for (const PageArea& area : areas) {
+        std::vector<uint32_t> rgb(kPagePixels, 0x123456);
+        renderPageArea(screen, rgb, area);
+        for (int y = 0; y < kPageHeight; ++y)
+            for (int x = 0; x < kPageWidth; ++x) {
+                const bool inside =
+                    x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+                const uint32_t expected = inside ? want[y * kPageWidth + x] : 0x123456u;
+                if (rgb[y * kPageWidth + x] != expected) {
+                    ADD_FAILURE() << "area " << area.x << "," << area.y << " " << area.w << "x"
+                                  << area.h << ": pixel (" << x << ", " << y << ")";
+                    return;
+                }
+            }
+    }
 }
 
 TEST_F(ServicesTest, PngIsSixHundredFortyByThreeHundredFiftyEightBitRgb) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -112,6 +113,130 @@ TEST(ChangedArea, IsTheSmallestRectangleHoldingEveryVisibleDifference) {
         c.change(*after);
         const PageArea got = changedArea(*before, *after);
         EXPECT_EQ(got, c.want) << c.name << ": got " << describe(got);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The change in a few rectangles
+
+// Every differing pixel (cell in text mode) lies in a part, and every part
+// lies in the changed area.
+void expectPartsHoldTheChange(const ScreenImage& before, const ScreenImage& after,
+                              const std::vector<PageArea>& parts) {
+    const PageArea box = changedArea(before, after);
+    for (const PageArea& p : parts) {
+        EXPECT_FALSE(p.empty()) << describe(p);
+        EXPECT_TRUE(p.x >= box.x && p.y >= box.y && p.x + p.w <= box.x + box.w &&
+                    p.y + p.h <= box.y + box.h)
+            << describe(p) << " outside " << describe(box);
+    }
+    auto inParts = [&](int x, int y) {
+        for (const PageArea& p : parts)
+            if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) return true;
+        return false;
+    };
+    int missed = 0;
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x) {
+            const bool differs =
+                after.textMode
+                    ? before.text[(y / 14) * kTextColumns + x / 8] !=
+                          after.text[(y / 14) * kTextColumns + x / 8]
+                    : before.page[y * kPageWidth + x] != after.page[y * kPageWidth + x];
+            if (differs && !inParts(x, y) && missed++ < 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") changed outside the parts";
+        }
+}
+
+long areaOf(const std::vector<PageArea>& parts) {
+    long sum = 0;
+    for (const PageArea& p : parts) sum += static_cast<long>(p.w) * p.h;
+    return sum;
+}
+
+// A frame growing out of the middle, as the launcher's caution notice
+// draws it: each step a red box with a yellow border, six pixels wider on
+// each side. Its change is the new ring, in a handful of rectangles much
+// smaller than the box.
+TEST(ChangedParts, AGrowingFrameIsItsSidesNotItsBox) {
+    auto before = randomScreen(false, 2);
+    before->page.fill(0);
+    auto draw = [](ScreenImage& s, int b) {
+        const int x1 = 318 - b, x2 = 319 + b, y1 = 170 - b / 2, y2 = 172 + b / 2;
+        for (int y = y1 - 1; y <= y2 + 1; ++y)
+            for (int x = x1 - 1; x <= x2 + 1; ++x)
+                s.page[y * kPageWidth + x] =
+                    (y < y1 || y > y2 || x < x1 || x > x2) ? 14 : 4;
+    };
+    for (int b = 3; b <= 255; b += 6) {
+        SCOPED_TRACE("b = " + std::to_string(b));
+        draw(*before, b);
+        auto after = std::make_unique<ScreenImage>(*before);
+        draw(*after, b + 6);
+        const std::vector<PageArea> parts = changedParts(*before, *after);
+        expectPartsHoldTheChange(*before, *after, parts);
+        ASSERT_FALSE(parts.empty());
+        EXPECT_LE(parts.size(), 4u);
+        const PageArea box = changedArea(*before, *after);
+        if (b > 60) {
+            EXPECT_LT(areaOf(parts) * 4, static_cast<long>(box.w) * box.h);
+        }
+    }
+}
+
+TEST(ChangedParts, CoverEveryChangeAndNoneWhenAlike) {
+    struct Case {
+        const char* name;
+        bool textMode;
+        std::function<void(ScreenImage&)> change;
+        size_t mostParts;
+    };
+    const Case cases[] = {
+        {"alike", false, [](ScreenImage&) {}, 0},
+        {"one pixel", false, [](ScreenImage& s) { s.page[100 * kPageWidth + 200] ^= 1; }, 1},
+        {"two far apart on one row", false,
+         [](ScreenImage& s) {
+             s.page[100 * kPageWidth + 10] ^= 1;
+             s.page[100 * kPageWidth + 600] ^= 1;
+         },
+         2},
+        {"corners", false,
+         [](ScreenImage& s) {
+             s.page[0] ^= 1;
+             s.page[kPageWidth - 1] ^= 1;
+             s.page[(kPageHeight - 1) * kPageWidth] ^= 1;
+             s.page[kPagePixels - 1] ^= 1;
+         },
+         4},
+        {"a diagonal line (many parts: the box)", false,
+         [](ScreenImage& s) {
+             for (int y = 0; y < kPageHeight; ++y) s.page[y * kPageWidth + y] ^= 1;
+         },
+         1},
+        {"every pixel", false,
+         [](ScreenImage& s) {
+             for (auto& p : s.page) p ^= 1;
+         },
+         1},
+        {"two text cells", true,
+         [](ScreenImage& s) {
+             s.text[3 * kTextColumns + 4] ^= 0x100;
+             s.text[20 * kTextColumns + 70] ^= 1;
+         },
+         2},
+        {"the last cell", true, [](ScreenImage& s) { s.text[kTextColumns * kTextRows - 1] ^= 1; },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = randomScreen(c.textMode, 9);
+        auto after = std::make_unique<ScreenImage>(*before);
+        c.change(*after);
+        const std::vector<PageArea> parts = changedParts(*before, *after);
+        expectPartsHoldTheChange(*before, *after, parts);
+        EXPECT_LE(parts.size(), c.mostParts);
+        EXPECT_EQ(parts.empty(), c.mostParts == 0);
+        EXPECT_EQ(boundingArea(parts), changedArea(*before, *after));
     }
 }
 

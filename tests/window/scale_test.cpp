@@ -4,8 +4,14 @@
 // window pixels and page pixels.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/palette.h"
 #include "platform/window_scale.h"
 
 namespace {
@@ -143,6 +149,107 @@ TEST(Scaling, WindowAreaAndMarksFollowThePagesPlace) {
     EXPECT_EQ(static_cast<int>(scaling.x.near.size()), 667);
     // Plain proportion: 667 / 640 and 500 / 350 per page pixel, rounded down at both edges.
     EXPECT_EQ(text(markArea(scaling.dst, 320, 175, 11, 17)), text(SDL_Rect{16 + 333, 250, 11, 24}));
+}
+
+// The page scaler as it was first written, kept as the reference for the
+// faster one: every window pixel blended on its own, every row worked out.
+namespace reference {
+
+uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
+    if (w == 0 || a == b) return a;
+    const uint32_t v = 256 - w;
+    const uint32_t rb = ((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8;
+    const uint32_t g = ((a & 0x00FF00) * v + (b & 0x00FF00) * w + 0x008000) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+void scaleRow(const uint32_t* page, const AxisScale& xs, int x0, std::vector<uint32_t>& row) {
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = blend(page[xs.near[x0 + i]], page[xs.far[x0 + i]], xs.weight[x0 + i]);
+}
+
+void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const AxisScale& ys, int x0,
+               int y0, int x1, int y1, uint32_t* out, long pitch) {
+    const size_t n = static_cast<size_t>(x1 - x0);
+    std::vector<uint32_t> rowA(n), rowB(n);
+    for (int y = y0; y < y1; ++y, out += pitch) {
+        scaleRow(&rgb[static_cast<size_t>(ys.near[y]) * kPageWidth], xs, x0, rowA);
+        scaleRow(&rgb[static_cast<size_t>(ys.far[y]) * kPageWidth], xs, x0, rowB);
+        for (size_t i = 0; i < n; ++i) out[i] = blend(rowA[i], rowB[i], ys.weight[y]);
+    }
+}
+
+}  // namespace reference
+
+// A page of the 16 colours where neighbours mostly differ, with runs of
+// one colour here and there (a blend of two alike pixels is that pixel).
+std::vector<uint32_t> testPage(unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> rgb(kPagePixels);
+    for (int i = 0; i < kPagePixels; ++i) {
+        const uint32_t colour = rgbOfDisplayColour(static_cast<int>(random() % 64));
+        rgb[i] = (random() % 4 == 0 && i > 0) ? rgb[i - 1] : colour;
+    }
+    return rgb;
+}
+
+// Every window pixel comes out as the reference makes it, at many window
+// sizes of both shapes, for the whole page and for parts of it, written at
+// a pitch wider than the part.
+TEST(ScalePage, GivesTheReferencesPixelsAtEverySize) {
+    const std::vector<uint32_t> rgb = testPage(13);
+    std::vector<std::pair<int, int>> sizes;
+    for (bool square : {false, true})
+        for (int width : {320, 640, 641, 667, 700, 853, 960, 1000, 1280, 1366, 1600, 1920, 2000,
+                          2560, 2561, 3840})
+            for (int height : {175, 350, 480, 500, 600, 700, 768, 900, 1080, 1200, 1440, 1920})
+                if (static_cast<long>(width) * height <= 3840L * 1080) {
+                    const SDL_Rect r = pageRect(width, height, square);
+                    sizes.emplace_back(r.w, r.h);
+                }
+    sizes.emplace_back(2560, 1920);
+    sizes.emplace_back(1, 1);
+    std::vector<uint32_t> a, b, got, want;
+    for (const auto& [w, h] : sizes) {
+        const AxisScale xs = axisScale(kPageWidth, w), ys = axisScale(kPageHeight, h);
+        const int parts[][4] = {{0, 0, w, h},
+                                {w / 3, h / 4, w / 3 + (w + 1) / 2, h / 4 + (h + 2) / 3},
+                                {w - 1, h - 1, w, h},
+                                {0, h / 2, w, h / 2 + 1},
+                                {w / 2, 0, w / 2 + 1, h}};
+        for (const auto& part : parts) {
+            const int x0 = part[0], y0 = part[1], x1 = part[2], y1 = part[3];
+            const long pitch = (x1 - x0) + 3;
+            got.assign(static_cast<size_t>(pitch) * (y1 - y0), 0x12345678);
+            want = got;
+            scalePage(rgb, xs, ys, x0, y0, x1, y1, got.data(), pitch, a, b);
+            reference::scalePage(rgb, xs, ys, x0, y0, x1, y1, want.data(), pitch);
+            if (got != want) {
+                size_t at = 0;
+                while (got[at] == want[at]) ++at;
+                ADD_FAILURE() << w << " x " << h << ", part (" << x0 << ", " << y0 << ")-(" << x1
+                              << ", " << y1 << "): first difference at column "
+                              << at % static_cast<size_t>(pitch) << ", row "
+                              << at / static_cast<size_t>(pitch);
+                return;
+            }
+        }
+    }
+}
+
+// The scratch rows of one call are of no account to the next: the same
+// scratch used for another page and another part gives the reference's
+// pixels too.
+TEST(ScalePage, ScratchRowsCarryNothingOver) {
+    const std::vector<uint32_t> first = testPage(1), second = testPage(2);
+    const AxisScale xs = axisScale(kPageWidth, 1000), ys = axisScale(kPageHeight, 750);
+    std::vector<uint32_t> a, b, got(1000 * 750), want(1000 * 750);
+    scalePage(first, xs, ys, 0, 0, 1000, 750, got.data(), 1000, a, b);
+    scalePage(second, xs, ys, 100, 100, 900, 700, got.data() + 100 * 1000 + 100, 1000, a, b);
+    reference::scalePage(first, xs, ys, 0, 0, 1000, 750, want.data(), 1000);
+    reference::scalePage(second, xs, ys, 100, 100, 900, 700, want.data() + 100 * 1000 + 100,
+                         1000);
+    EXPECT_TRUE(got == want);
 }
 
 TEST(Intersection, IsTheCommonPartOrEmpty) {

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -480,6 +481,26 @@ TEST_F(WindowHost, BeepNeverFailsWithOrWithoutASoundDevice) {
         send("q");
         EXPECT_EQ(probe.exitStatus(), 0);
     }
+}
+
+// On a display without a way to a graphics processor (Xvfb has none), the
+// window is painted on the CPU and no OpenGL is loaded for it: no renderer
+// is made only to be thrown away.
+TEST_F(WindowHost, WithoutAGraphicsProcessorNoOpenGlIsLoaded) {
+    Probe probe;
+    start(probe);
+    std::ifstream maps("/proc/" + std::to_string(probe.pid()) + "/maps");
+    ASSERT_TRUE(maps.good());
+    std::string line;
+    int lines = 0;
+    while (std::getline(maps, line)) {
+        ++lines;
+        for (const char* library : {"libGL", "libEGL", "_dri.so", "libgallium", "libLLVM"})
+            EXPECT_EQ(line.find(library), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 0);
+    send("q");
+    EXPECT_EQ(probe.exitStatus(), 0);
 }
 
 // ---------------------------------------------------------------------------
