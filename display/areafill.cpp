@@ -153,7 +153,7 @@ bool hasWideVectors() {
 }
 
 struct WideResult {
-    int at;       // the column found, or where the search stopped
+    int at;  // the column found, or where the search stopped
     bool found;
 };
 
@@ -161,8 +161,8 @@ struct WideResult {
 // AVX2; with `Paint`, every pixel passed is painted. Stops at the first
 // pixel looked for, or with fewer than 32 columns to go.
 template <bool FindEqual, bool Paint>
-__attribute__((target("avx2"))) WideResult wideRight(uint8_t* row, int x, int hi,
-                                                     uint8_t value, uint8_t paint) {
+__attribute__((target("avx2"))) WideResult wideRight(uint8_t* row, int x, int hi, uint8_t value,
+                                                     uint8_t paint) {
     const __m256i v = _mm256_set1_epi8(char(value));
     const __m256i c = _mm256_set1_epi8(char(paint));
     while (hi - x + 1 >= 128) {
@@ -171,12 +171,10 @@ __attribute__((target("avx2"))) WideResult wideRight(uint8_t* row, int x, int hi
         const __m256i e1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), v);
         const __m256i e2 = _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 2), v);
         const __m256i e3 = _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 3), v);
-        const bool any =
-            FindEqual
-                ? _mm256_movemask_epi8(
-                      _mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(e2, e3))) != 0
-                : _mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(e0, e1),
-                                                        _mm256_and_si256(e2, e3))) != -1;
+        const bool any = FindEqual ? _mm256_movemask_epi8(_mm256_or_si256(
+                                         _mm256_or_si256(e0, e1), _mm256_or_si256(e2, e3))) != 0
+                                   : _mm256_movemask_epi8(_mm256_and_si256(
+                                         _mm256_and_si256(e0, e1), _mm256_and_si256(e2, e3))) != -1;
         if (any) break;
         if (Paint) {
             _mm256_storeu_si256(q, c);
@@ -346,8 +344,8 @@ void fillRuns(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t
 
     // Paints the run through the open pixel `at` of row ry; it reaches left
     // of `at` only when `leftward`. Returns its ends in l and r.
-    auto paintRun = [&](uint8_t* row, int ry, int at, bool leftward, int& l,
-                        int& r) __attribute__((always_inline)) {
+    auto paintRun = [&](uint8_t * row, int ry, int at, bool leftward, int& l, int& r)
+        __attribute__((always_inline)) {
         l = at;
         if (leftward && at > clip.x1 && (row[at - 1] == value) == Equal) {
             l = searchLeft<kClosed>(row, at - 1, clip.x1, v) + 1;
@@ -379,7 +377,7 @@ void fillRuns(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t
     for (;;) {
         uint8_t* row = page + p.y * kPageWidth;
         int at = (row[p.l] == value) == Equal ? p.l : searchRight<kOpen>(row, p.l + 1, p.r, v);
-        bool next = false;   // whether p now holds the row after the last run
+        bool next = false;  // whether p now holds the row after the last run
         while (at <= p.r) {
             // A run found at the parent's left end may reach further left;
             // one found later starts right after a closed pixel.
@@ -417,7 +415,7 @@ bool inClip(FillClip clip, int x, int y) {
 
 void fillAreaOfValue(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t colour) {
     if (!inClip(clip, x, y) || page[y * kPageWidth + x] != value) return;
-    if (colour == value) return;   // the area keeps its colour
+    if (colour == value) return;  // the area keeps its colour
     fillRuns<true>(page, clip, x, y, value, colour, nullptr);
 }
 

@@ -20,9 +20,9 @@ enum class ScreenMode { Text, Graphics };
 // Turtle state (the pen of the command language); reset by setScreenMode,
 // setViewport and clearScreen. The pen position is the graphics cursor.
 struct TurtleState {
-    int scale = 0;            // 0: moves are not scaled
-    bool penUp = false;       // B prefix, next move only
-    bool noUpdate = false;    // N prefix, next move only
+    int scale = 0;          // 0: moves are not scaled
+    bool penUp = false;     // B prefix, next move only
+    bool noUpdate = false;  // N prefix, next move only
     int angle = 0;
     bool rotationSet = false;
     float cosA = 1.0f, minusSinTimesAspect = 0.0f, sinOverAspect = 0.0f;
@@ -30,7 +30,7 @@ struct TurtleState {
 
 struct DisplayState {
     ScreenMode mode = ScreenMode::Text;
-    bool modeSelected = false;     // false until the first setScreenMode
+    bool modeSelected = false;  // false until the first setScreenMode
     int drawingPage = 0, shownPage = 0;
 
     // Page 0 (drawn on and shown), the palette and the text cells live in
@@ -40,7 +40,7 @@ struct DisplayState {
 
     // Viewport, inclusive, in page pixels; its top-left is the origin.
     int vx1 = 0, vy1 = 0, vx2 = kPageWidth - 1, vy2 = kPageHeight - 1;
-    bool viewportSet = false;      // setViewport called since the last setScreenMode
+    bool viewportSet = false;  // setViewport called since the last setScreenMode
 
     // Window: logical range mapped onto the viewport.
     bool windowSet = false;
@@ -67,20 +67,20 @@ struct ListMenuOptions {
     int frameInk = 0x0F;
     int highlightInk = 0x70;
     int hotkeyInk = 0x70;
-    int closeKey = -1;           // option 4: an additional key that closes the menu
-    bool hotkeyCloses = false;   // option 5
-    bool digitHotkeys = false;   // option 8
+    int closeKey = -1;          // option 4: an additional key that closes the menu
+    bool hotkeyCloses = false;  // option 5
+    bool digitHotkeys = false;  // option 8
 };
 
 // State of the bitmap text, ink shape and mouse library.
 struct InkState {
-    int ink = 7;                 // foreground bits 0..3, background bits 4..7
-    int fontHeight = 14;         // 8 or 14
-    std::string pattern;         // one-shot dash pattern; empty = solid
+    int ink = 7;          // foreground bits 0..3, background bits 4..7
+    int fontHeight = 14;  // 8 or 14
+    std::string pattern;  // one-shot dash pattern; empty = solid
     int aspectNum = 1, aspectDen = 1;
-    int mouseButtons = -1;       // cached detectMouse answer; -1 not yet known
-    int pointerX = 0, pointerY = 0;   // the last position given to setPointerPosition
-    MouseDriver mouse;           // the driver's counter, limits and motion counters
+    int mouseButtons = -1;           // cached detectMouse answer; -1 not yet known
+    int pointerX = 0, pointerY = 0;  // the last position given to setPointerPosition
+    MouseDriver mouse;               // the driver's counter, limits and motion counters
     bool ctrlBreak = false;
     ListMenuOptions menu;
 };
@@ -100,11 +100,11 @@ struct MissingFileWording {
 };
 
 struct Display {
-    platform::Host* host = nullptr;   // null only in pure drawing tests
+    platform::Host* host = nullptr;  // null only in pure drawing tests
     DisplayState state;
     InkState ink;
     VectorFont font;
-    uint32_t seed = 0x050000;         // the random generator's 24-bit state
+    uint32_t seed = 0x050000;  // the random generator's 24-bit state
     MissingFileWording missingFileWording;
 };
 

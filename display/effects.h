@@ -11,8 +11,8 @@ namespace vnt {
 // y2 + a * bottom), each edge rounded to the nearest pixel, halves to even;
 // an edge with a rate of 0 stays where it is.
 struct GrowingBox {
-    int x1, y1, x2, y2;                  // the box at size 0
-    double left, top, right, bottom;     // how far each edge moves out per size
+    int x1, y1, x2, y2;               // the box at size 0
+    double left, top, right, bottom;  // how far each edge moves out per size
 };
 
 // Sets the viewport for a = first, first + step, ... up to last, with the

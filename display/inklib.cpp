@@ -21,7 +21,7 @@ namespace {
 // The colours and the rule of one drawing call.
 struct Pen {
     int fg = 7, bg = 0;
-    int mode = 1;   // absolute value of the draw mode
+    int mode = 1;  // absolute value of the draw mode
 };
 
 Pen penFor(const Display& d, int mode) {
@@ -46,11 +46,19 @@ inline __attribute__((always_inline)) void plot(Display& d, const Pen& pen, int 
         return;
     }
     switch (pen.mode) {
-        case kXor: px = static_cast<uint8_t>((px ^ pen.fg) & 0x0F); break;
+        case kXor:
+            px = static_cast<uint8_t>((px ^ pen.fg) & 0x0F);
+            break;
         case kOpaque:
-        case kTransparent: px = static_cast<uint8_t>(pen.fg); break;
-        case kOr: px = static_cast<uint8_t>((px | pen.fg) & 0x0F); break;
-        default: px = static_cast<uint8_t>(px & pen.fg); break;
+        case kTransparent:
+            px = static_cast<uint8_t>(pen.fg);
+            break;
+        case kOr:
+            px = static_cast<uint8_t>((px | pen.fg) & 0x0F);
+            break;
+        default:
+            px = static_cast<uint8_t>(px & pen.fg);
+            break;
     }
 }
 
@@ -60,7 +68,7 @@ bool glyphZeroOpaque(const Pen& pen) { return pen.mode == kOpaque || pen.mode ==
 // Walks the dash pattern pixel by pixel along a drawing: bit 7 of the first
 // byte first, then on through the bytes, starting again after the last.
 struct PatternWalk {
-    const std::string* bytes = nullptr;   // null or empty: solid
+    const std::string* bytes = nullptr;  // null or empty: solid
     size_t bit = 0;
 
     bool next() {
@@ -85,11 +93,11 @@ void traceLine(Display& d, const Pen& pen, PatternWalk& walk, int x1, int y1, in
     const int dx = x2 - x1;
     const int dy = std::abs(y2 - y1);
     const int sy = y2 >= y1 ? 1 : -1;
-    if (dy == 0) {   // a horizontal run
+    if (dy == 0) {  // a horizontal run
         for (int x = x1; x <= x2; ++x) put(x, y1);
         return;
     }
-    if (dx == 0) {   // a vertical run
+    if (dx == 0) {  // a vertical run
         for (int y = y1;; y += sy) {
             put(x1, y);
             if (y == y2) break;
@@ -177,8 +185,8 @@ int drawBitmapText(Display& d, std::string_view text, int x, int y, int mode, Te
         const auto code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
         const uint8_t* rows = platform::kGlyphs8[code];
         const int top = y - 8 - i * cellHeight;
-        for (int v = 0; v < 8; ++v)          // cell row, from the glyph's right edge
-            for (int u = 0; u < 8; ++u) {    // cell column, from the glyph's top row
+        for (int v = 0; v < 8; ++v)        // cell row, from the glyph's right edge
+            for (int u = 0; u < 8; ++u) {  // cell column, from the glyph's top row
                 const bool on = (rows[u] & (1 << v)) != 0;
                 for (int dy = 0; dy < vertical; ++dy) {
                     const int py = top + v * vertical + dy;
@@ -222,7 +230,7 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
     const Pen pen = penFor(d, mode);
     auto put = [&](int px, int py) { plot(d, pen, px, py, true, false); };
     if (radius < 0) return;
-    if (radius == 0) {   // a single point; the width steps below would divide by 0
+    if (radius == 0) {  // a single point; the width steps below would divide by 0
         put(x, y);
         return;
     }
@@ -281,7 +289,7 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
         previousHeight = height;
         if (column < 0) break;
         --column;
-        if (last == 0) break;   // cannot happen for a positive radius; keeps the division safe
+        if (last == 0) break;  // cannot happen for a positive radius; keeps the division safe
         acc += (static_cast<int64_t>(column) * a) / last;
     }
 }
@@ -384,7 +392,7 @@ int waitYesNo(Display& d) {
             const int k = host.takeKey();
             if (k == 'Y' || k == 'y') return 89;
             if (k == 'N' || k == 'n') return 78;
-            continue;   // any other key is taken and ignored
+            continue;  // any other key is taken and ignored
         }
         host.wait(INFINITY, platform::WaitKind::Prompt);
     }

@@ -86,19 +86,35 @@ void setListMenuOption(Display& d, int option, int value) {
     ListMenuOptions& o = d.ink.menu;
     const ListMenuOptions defaults;
     switch (option) {
-        case kMenuItemInk: o.itemInk = value != 0 ? value : defaults.itemInk; break;
-        case kMenuFrameInk: o.frameInk = value != 0 ? value : defaults.frameInk; break;
-        case kMenuHighlightInk: o.highlightInk = value != 0 ? value : defaults.highlightInk; break;
-        case kMenuHotkeyInk: o.hotkeyInk = value != 0 ? value : defaults.hotkeyInk; break;
-        case kMenuCloseKey: o.closeKey = value != 0 ? value : defaults.closeKey; break;
-        case kMenuHotkeyCloses: o.hotkeyCloses = value != 0; break;
-        case kMenuDigitHotkeys: o.digitHotkeys = value != 0; break;
-        default: break;   // options the menu does not use
+        case kMenuItemInk:
+            o.itemInk = value != 0 ? value : defaults.itemInk;
+            break;
+        case kMenuFrameInk:
+            o.frameInk = value != 0 ? value : defaults.frameInk;
+            break;
+        case kMenuHighlightInk:
+            o.highlightInk = value != 0 ? value : defaults.highlightInk;
+            break;
+        case kMenuHotkeyInk:
+            o.hotkeyInk = value != 0 ? value : defaults.hotkeyInk;
+            break;
+        case kMenuCloseKey:
+            o.closeKey = value != 0 ? value : defaults.closeKey;
+            break;
+        case kMenuHotkeyCloses:
+            o.hotkeyCloses = value != 0;
+            break;
+        case kMenuDigitHotkeys:
+            o.digitHotkeys = value != 0;
+            break;
+        default:
+            break;  // options the menu does not use
     }
 }
 
 int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y, int& selection) {
-    if (d.host == nullptr) stopWithError("runListMenu", "the display has no host to read input from");
+    if (d.host == nullptr)
+        stopWithError("runListMenu", "the display has no host to read input from");
     const ListMenuOptions& o = d.ink.menu;
 
     int n = 0;

@@ -24,7 +24,7 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
 constexpr int kColumns = platform::kTextColumns;
 constexpr int kRows = platform::kTextRows;
-constexpr int kCoordinateLimit = 32767;   // page coordinates are 16-bit
+constexpr int kCoordinateLimit = 32767;  // page coordinates are 16-bit
 constexpr uint16_t kBlankTextCell = 0x0720;
 constexpr uint8_t kAspectNumerator = 187;  // pixel aspect of the 640 x 350 mode, / 256
 
@@ -267,8 +267,7 @@ void drawCell(Display& d, int row, int column, uint8_t code) {
     DisplayState& s = d.state;
     if (s.mode == ScreenMode::Text) {
         const int attribute = (s.textForeground & 15) | (s.textBackground & 7) << 4;
-        s.screen.text[size_t((row - 1) * kColumns + column - 1)] =
-            uint16_t(code | attribute << 8);
+        s.screen.text[size_t((row - 1) * kColumns + column - 1)] = uint16_t(code | attribute << 8);
         return;
     }
     uint8_t* page = drawingBuffer(d);
@@ -482,9 +481,9 @@ void setWindow(Display& d, float wx1, float wy1, float wx2, float wy2) {
     if (wx1 > wx2) std::swap(wx1, wx2);
     if (wy1 > wy2) std::swap(wy1, wy2);
     if (!(wx1 < wx2) || !(wy1 < wy2)) {
-        stopWithError("setWindow", "(" + std::to_string(wx1) + ", " + std::to_string(wy1) +
-                                       ")-(" + std::to_string(wx2) + ", " +
-                                       std::to_string(wy2) + ") has a zero extent");
+        stopWithError("setWindow", "(" + std::to_string(wx1) + ", " + std::to_string(wy1) + ")-(" +
+                                       std::to_string(wx2) + ", " + std::to_string(wy2) +
+                                       ") has a zero extent");
     }
     DisplayState& s = d.state;
     s.windowSet = true;
@@ -508,7 +507,7 @@ void drawBox(Display& d, double x1, double y1, double x2, double y2, int colour,
     const int ink = colourOf(d, colour, "drawBox");
     const PagePoint a = mapPoint(d, x1, y1);
     const PagePoint b = mapPoint(d, x2, y2);
-    uint16_t bits = uint16_t(style);  // runs on through the four edges
+    uint16_t bits = uint16_t(style);             // runs on through the four edges
     walkLine(d, a.x, b.y, b.x, b.y, ink, bits);  // bottom
     walkLine(d, a.x, a.y, b.x, a.y, ink, bits);  // top
     walkLine(d, b.x, a.y, b.x, b.y, ink, bits);  // right

@@ -8,8 +8,8 @@
 
 namespace vnt {
 
-constexpr int kKeep = -32768;   // "unchanged" for setTextCursor
-constexpr int kSolid = -1;      // line style: all ones
+constexpr int kKeep = -32768;  // "unchanged" for setTextCursor
+constexpr int kSolid = -1;     // line style: all ones
 
 void setScreenMode(Display& d, ScreenMode mode, int drawingPage = 0, int shownPage = 0);
 void setPages(Display& d, int drawingPage, int shownPage);

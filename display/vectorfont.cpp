@@ -23,7 +23,6 @@ constexpr size_t kMaxFontLines = 257;
 // 257 turtle strings need nothing like this much.
 constexpr size_t kLongestFont = 1024 * 1024;
 
-
 // The missing-file screen, then the end of the program. The player saw the
 // message; the caller of the program learns it from the exit status and the
 // line on standard error.

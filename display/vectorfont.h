@@ -20,8 +20,8 @@ void drawVectorText(Display& d, std::string_view text, int& x, int& y, int& size
 void drawCaption(Display& d, std::string_view text, int x, int y, int size, int colour,
                  int angle = 0);
 
-void drawStyledVectorText(Display& d, std::string_view text, int& x, int& y, int& size,
-                          int& colour, int& angle, int& style);
+void drawStyledVectorText(Display& d, std::string_view text, int& x, int& y, int& size, int& colour,
+                          int& angle, int& style);
 
 // Draws the " * Press any key * " box at the top right; does not wait.
 void waitAnyKey(Display& d);

@@ -125,10 +125,16 @@ BetState commands(GameProgram& g) {
                 // Leaving through the menu left ExitConfirmed, seen above.
                 if (openMenu(g) == MenuChoice::KeyboardPlay) return BetState::KeyboardPlay;
                 break;
-            case 'b': return BetState::BetEntry;
-            case 'c': showChipBank(g); break;
-            case 27: askExit(g); break;
-            default: break;  // M, B, C and every other key are ignored
+            case 'b':
+                return BetState::BetEntry;
+            case 'c':
+                showChipBank(g);
+                break;
+            case 27:
+                askExit(g);
+                break;
+            default:
+                break;  // M, B, C and every other key are ignored
         }
     }
 }
@@ -328,18 +334,41 @@ void runBettingLoop(GameProgram& g) {
     BetState state = BetState::Opening;
     while (state != BetState::Leave) {
         switch (state) {
-            case BetState::Opening: state = opening(g); break;
-            case BetState::Top: state = top(g); break;
-            case BetState::Commands: state = commands(g); break;
-            case BetState::BetEntry: state = betEntry(g, local); break;
-            case BetState::KeyboardStake: state = keyboardStake(g, local); break;
-            case BetState::PointerStake: state = pointerStake(g, local); break;
-            case BetState::StakeCheck: state = stakeCheck(g, local); break;
-            case BetState::Place: state = place(g, local); break;
-            case BetState::EndOfBet: state = endOfBet(g); break;
-            case BetState::Spin: state = spinState(g); break;
-            case BetState::KeyboardPlay: state = keyboardPlay(g); break;
-            case BetState::Leave: break;
+            case BetState::Opening:
+                state = opening(g);
+                break;
+            case BetState::Top:
+                state = top(g);
+                break;
+            case BetState::Commands:
+                state = commands(g);
+                break;
+            case BetState::BetEntry:
+                state = betEntry(g, local);
+                break;
+            case BetState::KeyboardStake:
+                state = keyboardStake(g, local);
+                break;
+            case BetState::PointerStake:
+                state = pointerStake(g, local);
+                break;
+            case BetState::StakeCheck:
+                state = stakeCheck(g, local);
+                break;
+            case BetState::Place:
+                state = place(g, local);
+                break;
+            case BetState::EndOfBet:
+                state = endOfBet(g);
+                break;
+            case BetState::Spin:
+                state = spinState(g);
+                break;
+            case BetState::KeyboardPlay:
+                state = keyboardPlay(g);
+                break;
+            case BetState::Leave:
+                break;
         }
     }
 }

@@ -144,27 +144,48 @@ ChipSpot chipSpotOf(int bet) {
     static constexpr int kCrossY[9] = {56, 85, 114, 143, 172, 199, 228, 257, 286};
 
     switch (bet) {
-        case 4: return {334, 44};
-        case 20: return {331, 160};
-        case 24: return {331, 188};
-        case 32: return {332, 246};
-        case 35: return {273, 275};
-        case 40: return {332, 303};
-        case 51: return {148, 332};
-        case 52: return {206, 332};
-        case 53: return {270, 332};
-        case 54: return {330, 332};
-        case 55: return {162, 15};
-        case 56: return {282, 14};
-        case 137: return {244, 31};
-        case 165: return {180, 31};
-        case 166: return {304, 31};
-        case 167: return {244, 16};
-        case 177: return {180, 332};
-        case 178: return {244, 332};
-        case 179: return {304, 332};
-        case 180: return {364, 332};
-        default: break;
+        case 4:
+            return {334, 44};
+        case 20:
+            return {331, 160};
+        case 24:
+            return {331, 188};
+        case 32:
+            return {332, 246};
+        case 35:
+            return {273, 275};
+        case 40:
+            return {332, 303};
+        case 51:
+            return {148, 332};
+        case 52:
+            return {206, 332};
+        case 53:
+            return {270, 332};
+        case 54:
+            return {330, 332};
+        case 55:
+            return {162, 15};
+        case 56:
+            return {282, 14};
+        case 137:
+            return {244, 31};
+        case 165:
+            return {180, 31};
+        case 166:
+            return {304, 31};
+        case 167:
+            return {244, 16};
+        case 177:
+            return {180, 332};
+        case 178:
+            return {244, 332};
+        case 179:
+            return {304, 332};
+        case 180:
+            return {364, 332};
+        default:
+            break;
     }
     if (bet >= 1 && bet <= 40) {
         int r = (bet - 1) / 4, c = (bet - 1) % 4;

@@ -34,8 +34,10 @@ constexpr std::uint64_t rangeOf(int first, int last, int step = 1) {
 std::int32_t clampToChips(std::int64_t v) {
     // Stakes of at most six digits and a capped balance keep every sum far
     // inside 32 bits; the clamp only keeps a stray value from wrapping round.
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(v);
 }
 
@@ -103,7 +105,8 @@ BetCatalogue buildBetCatalogue() {
     set(44, BetCategory::TwentyOneToForty, rangeOf(21, 40));
     set(45, BetCategory::Odd, rangeOf(1, 39, 2));
     set(46, BetCategory::Even, rangeOf(2, 40, 2));
-    for (int j = 0; j <= 3; ++j) set(47 + j, BetCategory::Dizaine, rangeOf(10 * j + 1, 10 * j + 10));
+    for (int j = 0; j <= 3; ++j)
+        set(47 + j, BetCategory::Dizaine, rangeOf(10 * j + 1, 10 * j + 10));
 
     // Columns, and the two zeros on their own.
     for (int c = 1; c <= 4; ++c) set(51 + (c - 1), BetCategory::Column, columnOf(c));
@@ -135,7 +138,8 @@ BetCatalogue buildBetCatalogue() {
     for (int r = 0; r <= 8; ++r)
         for (int k = 1; k <= 3; ++k) {
             const int n = 4 * r + k;
-            set(138 + 3 * r + (k - 1), BetCategory::Carre, bit(n) | bit(n + 1) | bit(n + 4) | bit(n + 5));
+            set(138 + 3 * r + (k - 1), BetCategory::Carre,
+                bit(n) | bit(n + 1) | bit(n + 4) | bit(n + 5));
         }
 
     // Trios with a zero, and the pair of the two zeros.
@@ -147,7 +151,8 @@ BetCatalogue buildBetCatalogue() {
     for (int j = 0; j <= 8; ++j) set(168 + j, BetCategory::Huit, rangeOf(4 * j + 1, 4 * j + 8));
 
     // Two neighbouring columns.
-    for (int j = 0; j <= 2; ++j) set(177 + j, BetCategory::TwoColumns, columnOf(j + 1) | columnOf(j + 2));
+    for (int j = 0; j <= 2; ++j)
+        set(177 + j, BetCategory::TwoColumns, columnOf(j + 1) | columnOf(j + 2));
 
     // Both zeros at the odds of a single number.
     set(180, BetCategory::SpecialZeros, bit(zero) | bit(doubleZero));
@@ -222,7 +227,8 @@ bool settleOne(TableState& table, int i) {
     const PlacedBet placed = placedBetAt(table, i);
     // A winning stake of 0 still counts as a win; it adds nothing.
     if (!covers(placed.bet, table.winningNumber)) return false;
-    table.chipsLeft = clampToChips(std::int64_t{table.chipsLeft} + payoutOf(placed, table.winningNumber));
+    table.chipsLeft =
+        clampToChips(std::int64_t{table.chipsLeft} + payoutOf(placed, table.winningNumber));
     return true;
 }
 

@@ -113,8 +113,8 @@ void handleSignals() {
 
 std::string makeHandoffFile() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                       "/vantorel-handoff-XXXXXX";
+    std::string path =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vantorel-handoff-XXXXXX";
     const SignalsHeld held;
     const int fd = mkstemp(path.data());
     if (fd < 0)

@@ -41,7 +41,8 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        out.fault = error == ENOENT || error == ENOTDIR ? FileFault::Missing : FileFault::Unreadable;
+        out.fault =
+            error == ENOENT || error == ENOTDIR ? FileFault::Missing : FileFault::Unreadable;
         out.message = path + (out.fault == FileFault::Missing
                                   ? std::string(" does not exist")
                                   : std::string(" cannot be opened: ") + std::strerror(error));

@@ -134,9 +134,9 @@ private:
 
     // Virtual clock and script position.
     double now_ = 0;
-    size_t next_ = 0;      // the next script line
-    double due_ = 0;       // when the next event may happen
-    int clickLatch_ = 0;   // buttons of a click that the program has not read yet
+    size_t next_ = 0;     // the next script line
+    double due_ = 0;      // when the next event may happen
+    int clickLatch_ = 0;  // buttons of a click that the program has not read yet
     double pollOnlySince_ = -1;
 
     std::deque<int> keys_;
@@ -287,9 +287,9 @@ PointerReport HeadlessHost::readPointer() {
     const PointerReport reading = pointer_;
     pointer_.pressed = 0;
     mouseNews_ = false;
-    const bool nothingNew = reading.x == lastReading_.x && reading.y == lastReading_.y &&
-                            (reading.buttons | reading.pressed) ==
-                                (lastReading_.buttons | lastReading_.pressed);
+    const bool nothingNew =
+        reading.x == lastReading_.x && reading.y == lastReading_.y &&
+        (reading.buttons | reading.pressed) == (lastReading_.buttons | lastReading_.pressed);
     lastReading_ = reading;
     if (clickLatch_ != 0) {
         // The program has seen the click: its release is news, and the

@@ -34,11 +34,11 @@ constexpr int kNoKey = -1;
 // it presents a frame or writes a shot, so a palette change shows at once.
 struct ScreenImage {
     bool textMode = true;
-    std::array<uint8_t, kPagePixels> page{};        // attribute 0..15 per pixel
-    std::array<uint8_t, 16> palette{};              // display colour 0..63 per attribute
+    std::array<uint8_t, kPagePixels> page{};                // attribute 0..15 per pixel
+    std::array<uint8_t, 16> palette{};                      // display colour 0..63 per attribute
     std::array<uint16_t, kTextColumns * kTextRows> text{};  // char | attr << 8
-    int cursorRow = 1, cursorColumn = 1;            // text cursor, 1-based
-    bool cursorVisible = false;                     // blinking hardware cursor in text mode
+    int cursorRow = 1, cursorColumn = 1;                    // text cursor, 1-based
+    bool cursorVisible = false;                             // blinking hardware cursor in text mode
 };
 
 // The host's pointer as one reading gives it. The host applies no mouse
@@ -80,9 +80,9 @@ public:
     virtual bool inheritedScreen(ScreenImage& /*screen*/) { return false; }
 
     // Keyboard queue.
-    virtual bool keyAvailable() = 0;   // a poll: finding nothing moves the headless clock by 1 ms
-    virtual int peekKey() = 0;         // kNoKey when the queue is empty
-    virtual int takeKey() = 0;         // kNoKey when the queue is empty
+    virtual bool keyAvailable() = 0;  // a poll: finding nothing moves the headless clock by 1 ms
+    virtual int peekKey() = 0;        // kNoKey when the queue is empty
+    virtual int takeKey() = 0;        // kNoKey when the queue is empty
 
     // The pointer. mousePresent() is false without a mouse (VANTOREL_MOUSE=0);
     // then the display library calls none of the three others.

@@ -81,7 +81,8 @@ Options parseOptions(int argc, const char* const* argv) {
         if (arg == "--") {
             // The options end here; what follows would be an operand, and
             // the programs take none.
-            if (i + 1 < argc) options.error = "unexpected argument '" + std::string(argv[i + 1]) + "'";
+            if (i + 1 < argc)
+                options.error = "unexpected argument '" + std::string(argv[i + 1]) + "'";
             return options;
         }
         if (arg.size() < 3 || arg.substr(0, 2) != "--") {
@@ -152,9 +153,12 @@ Options parseOptions(int argc, const char* const* argv) {
 std::string helpText(std::string_view program) {
     const std::string p(program);
     std::string what;
-    if (program == "vntstart") what = "Plays the title and the caution notice, then starts the game.";
-    else if (program == "vnttour") what = "The guided tour of the table and the kinds of bets.";
-    else what = "Roulette on a 40-number table: 0, 00 and 180 numbered bets.";
+    if (program == "vntstart")
+        what = "Plays the title and the caution notice, then starts the game.";
+    else if (program == "vnttour")
+        what = "The guided tour of the table and the kinds of bets.";
+    else
+        what = "Roulette on a 40-number table: 0, 00 and 180 numbered bets.";
     return "Usage: " + p + " [OPTION]...\n" + what +
            "\n"
            "\n"
@@ -172,7 +176,8 @@ std::string helpText(std::string_view program) {
            "and VANTOREL_ASPECT, and both beat the settings file for this run only:\n"
            "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
-           "Alt+Enter or F11 toggles full screen. The keys of the game: see " + p + "(6).\n";
+           "Alt+Enter or F11 toggles full screen. The keys of the game: see " +
+           p + "(6).\n";
 }
 
 std::string versionText(std::string_view program) {
@@ -186,7 +191,8 @@ std::string shortUsage(std::string_view program) {
     const std::string p(program);
     return "Usage: " + p +
            " [--fullscreen | --window] [--scale N] [--aspect 4:3|square] [--mute]\n"
-           "Try '" + p + " --help' for more information.\n";
+           "Try '" +
+           p + " --help' for more information.\n";
 }
 
 int handleCommandLine(std::string_view program, int argc, const char* const* argv) {

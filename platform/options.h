@@ -48,9 +48,9 @@ std::optional<Aspect> aspectFromText(std::string_view text);
 const char* aspectText(Aspect aspect);
 
 // The texts the programs print. `program` is vntstart, vntplay or vnttour.
-std::string helpText(std::string_view program);      // --help, to standard output
-std::string versionText(std::string_view program);   // --version, to standard output
-std::string shortUsage(std::string_view program);    // after a fault, to standard error
+std::string helpText(std::string_view program);     // --help, to standard output
+std::string versionText(std::string_view program);  // --version, to standard output
+std::string shortUsage(std::string_view program);   // after a fault, to standard error
 
 // For main(): parses the command line and keeps the options for the host.
 // Returns -1 when the program should run; otherwise the exit status after

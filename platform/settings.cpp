@@ -159,17 +159,23 @@ Settings parseSettings(const std::string& text, std::string& fault) {
 
 std::string settingsText(const Settings& s) {
     return "# Vantorel's settings, written by the game when they change.\n"
-           "fullscreen=" + std::string(s.fullScreen ? "1" : "0") +
+           "fullscreen=" +
+           std::string(s.fullScreen ? "1" : "0") +
            "\n"
-           "scale=" + std::to_string(s.scale) +
+           "scale=" +
+           std::to_string(s.scale) +
            "\n"
-           "aspect=" + aspectText(s.aspect) +
+           "aspect=" +
+           aspectText(s.aspect) +
            "\n"
-           "mute=" + std::string(s.mute ? "1" : "0") +
+           "mute=" +
+           std::string(s.mute ? "1" : "0") +
            "\n"
-           "window-width=" + std::to_string(s.windowWidth) +
+           "window-width=" +
+           std::to_string(s.windowWidth) +
            "\n"
-           "window-height=" + std::to_string(s.windowHeight) + "\n";
+           "window-height=" +
+           std::to_string(s.windowHeight) + "\n";
 }
 
 Settings loadSettings(const std::string& path, std::string& warning) {

@@ -16,6 +16,8 @@
 // - The programs of the chain share the page's one keyboard queue and
 //   pointer; a child gets its parent's screen and time of day in memory and
 //   gives its last screen back the same way.
+#include "platform/web_host.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -28,14 +30,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/handoff.h"
 #include "platform/host.h"
 #include "platform/keycodes.h"
-#include "platform/handoff.h"
 #include "platform/palette.h"
 #include "platform/program.h"
 #include "platform/render.h"
 #include "platform/timeofday.h"
-#include "platform/web_host.h"
 
 // ---------------------------------------------------------------------------
 // The page's side
@@ -53,11 +54,11 @@ EM_JS(void, vnt_web_draw, (const uint8_t* rgba), {
 // Sleeps until vnt_web_wake is called or `ms` milliseconds have passed
 // (infinity: no timer at all).
 EM_ASYNC_JS(void, vnt_web_sleep, (double ms), {
-    await new Promise(resolve => {
+    await new Promise(resolve = > {
         let timer = null;
-        Module.vntWake = () => {
+        Module.vntWake = () = > {
             Module.vntWake = null;
-            if (timer !== null) clearTimeout(timer);
+            if (timer != = null) clearTimeout(timer);
             resolve();
         };
         if (isFinite(ms)) timer = setTimeout(Module.vntWake, Math.max(0, ms));
@@ -67,7 +68,7 @@ EM_ASYNC_JS(void, vnt_web_sleep, (double ms), {
 // Tells the page whether the program waits at a prompt (a wait that only a
 // key or a button can end), for tests that act when the program is ready.
 EM_JS(void, vnt_web_prompting, (int prompting), {
-    if (Module['onPrompting']) Module['onPrompting'](prompting !== 0);
+    if (Module['onPrompting']) Module['onPrompting'](prompting != = 0);
 });
 
 EM_JS(void, vnt_web_wake, (), {
@@ -76,9 +77,14 @@ EM_JS(void, vnt_web_wake, (), {
 
 // Sleeps until the browser's next frame (or 100 ms, for a hidden page).
 EM_ASYNC_JS(void, vnt_web_next_frame, (), {
-    await new Promise(resolve => {
+    await new Promise(resolve = > {
         let done = false;
-        const once = () => { if (!done) { done = true; resolve(); } };
+        const once = () = > {
+            if (!done) {
+                done = true;
+                resolve();
+            }
+        };
         requestAnimationFrame(once);
         setTimeout(once, 100);
     });
@@ -88,7 +94,7 @@ EM_ASYNC_JS(void, vnt_web_next_frame, (), {
 // (the page makes Module.vntAudio on the first key or click).
 EM_JS(void, vnt_web_beep, (), {
     const audio = Module.vntAudio;
-    if (!audio || audio.state !== 'running') return;
+    if (!audio || audio.state != = 'running') return;
     const tone = audio.createOscillator();
     const gain = audio.createGain();
     tone.type = 'square';
@@ -173,9 +179,9 @@ int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
 struct PageInput {
     std::deque<int> keys;
     int x = kPageWidth / 2, y = kPageHeight / 2;  // the pointer, on the page
-    int held = 0;      // buttons down now
-    int latched = 0;   // buttons pressed since the last reading
-    bool news = false; // an event no wait has noticed yet
+    int held = 0;                                 // buttons down now
+    int latched = 0;                              // buttons pressed since the last reading
+    bool news = false;                            // an event no wait has noticed yet
     double touchStart = 0;
     bool listening = false;
 };
@@ -194,10 +200,13 @@ void pointAt(long targetX, long targetY) {
         h <= 0)
         return;
     input.x = std::clamp(static_cast<int>(std::floor(targetX * kPageWidth / w)), 0, kPageWidth - 1);
-    input.y = std::clamp(static_cast<int>(std::floor(targetY * kPageHeight / h)), 0, kPageHeight - 1);
+    input.y =
+        std::clamp(static_cast<int>(std::floor(targetY * kPageHeight / h)), 0, kPageHeight - 1);
 }
 
-int buttonBit(unsigned short button) { return button == 0 ? 1 : button == 2 ? 2 : button == 1 ? 4 : 0; }
+int buttonBit(unsigned short button) {
+    return button == 0 ? 1 : button == 2 ? 2 : button == 1 ? 4 : 0;
+}
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const int code = codeOfKeyEvent(*e);
@@ -278,7 +287,7 @@ struct Overlay {
 struct HandOver {
     ScreenImage screen;
     double timeOfDay = 0;
-    Overlay shown;  // what the parent drew over the screen on the canvas
+    Overlay shown;      // what the parent drew over the screen on the canvas
     ChildValues given;  // what the parent program gave
 };
 std::optional<HandOver> toChild;
@@ -343,8 +352,8 @@ WebHost::WebHost() {
     const char* mouse = std::getenv("VANTOREL_MOUSE");
     mousePresent_ = mouse == nullptr || std::string_view(mouse) != "0";
     const char* clock = std::getenv("VANTOREL_CLOCK");
-    startTimeOfDay_ = clock != nullptr && *clock != '\0' ? parseTimeOfDay(clock)
-                                                         : vnt_web_local_time_of_day();
+    startTimeOfDay_ =
+        clock != nullptr && *clock != '\0' ? parseTimeOfDay(clock) : vnt_web_local_time_of_day();
     given_ = givenByEnvironment();
     if (toChild) {
         given_ = toChild->given;
@@ -427,7 +436,8 @@ void WebHost::present() {
     renderScreen(shown_, rgb_);
     if (o.cursor) {
         const int cell = (o.row - 1) * kTextColumns + (o.column - 1);
-        const uint32_t colour = rgbOfDisplayColour(shown_.palette[(shown_.text[cell] >> 8) & 15] & 63);
+        const uint32_t colour =
+            rgbOfDisplayColour(shown_.palette[(shown_.text[cell] >> 8) & 15] & 63);
         for (int y = 11; y < 13; ++y)
             for (int x = 0; x < kCellWidth; ++x)
                 rgb_[static_cast<size_t>((o.row - 1) * kCellHeight + y) * kPageWidth +
@@ -478,8 +488,7 @@ void WebHost::frameStep() {
     vnt_web_next_frame();
 }
 
-int WebHost::runChild(const std::string& program, ScreenImage& screen,
-                      const ChildValues& given) {
+int WebHost::runChild(const std::string& program, ScreenImage& screen, const ChildValues& given) {
     const web::ProgramEntry entry = web::programEntry(program);
     if (entry == nullptr) return -1;
     present();

@@ -48,8 +48,7 @@ std::string noDisplay() {
     else
         why = "no display to open it on: DISPLAY is not set (set DISPLAY or WAYLAND_DISPLAY";
     const bool named = (x && *x) || (wayland && *wayland);
-    return why + (named ? " (" : ", ") +
-           "or play headless with VANTOREL_HOST=headless)";
+    return why + (named ? " (" : ", ") + "or play headless with VANTOREL_HOST=headless)";
 }
 
 }  // namespace
@@ -105,7 +104,8 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
         placement.width = size.width;
         placement.height = size.height;
         if (size.reducedFrom > 0)
-            std::fprintf(stderr, "%s: scale %d does not fit the display (%d x %d): using scale %d\n",
+            std::fprintf(stderr,
+                         "%s: scale %d does not fit the display (%d x %d): using scale %d\n",
                          program_.c_str(), size.reducedFrom, usable.w, usable.h, size.scale);
     }
     openWindow(placement);
@@ -212,65 +212,65 @@ bool WindowHost::handle(const SDL_Event& event) {
         closeWindow();
     }
     switch (event.type) {
-    case SDL_QUIT:
-        closeWindow();
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_QUIT:
             closeWindow();
-        case SDL_WINDOWEVENT_MOVED:
-            rememberPlacement();
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            rememberPlacement();
-            windowSizeChanged();
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    closeWindow();
+                case SDL_WINDOWEVENT_MOVED:
+                    rememberPlacement();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    rememberPlacement();
+                    windowSizeChanged();
+                    recompose_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    dirty_ = true;
+                    break;
+                default:
+                    break;
+            }
+            return false;
+        case SDL_RENDER_DEVICE_RESET:   // every texture is gone
+        case SDL_RENDER_TARGETS_RESET:  // what was drawn into them is gone
+            if (presenter_ && presenter_->texturesLost(event.type == SDL_RENDER_DEVICE_RESET))
+                pageRendered_ = false;
             recompose_ = true;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-            dirty_ = true;
-            break;
+            return false;
+        case SDL_KEYDOWN:
+            return handleKey(event.key);
+        case SDL_TEXTINPUT: {
+            const std::vector<int> codes = codesOfText(event.text.text);
+            for (int code : codes) queueKey(code);
+            return !codes.empty();
+        }
+        case SDL_MOUSEMOTION: {
+            const int oldX = pointerX_, oldY = pointerY_;
+            moveTo(event.motion.x, event.motion.y);
+            return mousePresent_ && (pointerX_ != oldX || pointerY_ != oldY);
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                      : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                      : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                 : 0;
+            if (!bit) return false;
+            moveTo(event.button.x, event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                buttons_ |= bit;
+                pressed_ |= bit;
+            } else {
+                buttons_ &= ~bit;
+            }
+            return mousePresent_;
+        }
         default:
-            break;
-        }
-        return false;
-    case SDL_RENDER_DEVICE_RESET:   // every texture is gone
-    case SDL_RENDER_TARGETS_RESET:  // what was drawn into them is gone
-        if (presenter_ && presenter_->texturesLost(event.type == SDL_RENDER_DEVICE_RESET))
-            pageRendered_ = false;
-        recompose_ = true;
-        return false;
-    case SDL_KEYDOWN:
-        return handleKey(event.key);
-    case SDL_TEXTINPUT: {
-        const std::vector<int> codes = codesOfText(event.text.text);
-        for (int code : codes) queueKey(code);
-        return !codes.empty();
-    }
-    case SDL_MOUSEMOTION: {
-        const int oldX = pointerX_, oldY = pointerY_;
-        moveTo(event.motion.x, event.motion.y);
-        return mousePresent_ && (pointerX_ != oldX || pointerY_ != oldY);
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                  : event.button.button == SDL_BUTTON_RIGHT ? 2
-                  : event.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                            : 0;
-        if (!bit) return false;
-        moveTo(event.button.x, event.button.y);
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
-            buttons_ |= bit;
-            pressed_ |= bit;
-        } else {
-            buttons_ &= ~bit;
-        }
-        return mousePresent_;
-    }
-    default:
-        return false;
+            return false;
     }
 }
 
@@ -308,7 +308,7 @@ void WindowHost::moveTo(int windowX, int windowY) {
 // with status 0; a child tells its parent with kClosedStatus, and the
 // parent ends too.
 void WindowHost::closeWindow() {
-    if (attached_ && !showingHanded_) shown_ = *attached_;   // for the parent
+    if (attached_ && !showingHanded_) shown_ = *attached_;  // for the parent
     throw ProgramEnd{handoffPath_.empty() ? 0 : kClosedStatus};
 }
 
@@ -440,7 +440,7 @@ void WindowHost::blockFor(double until, bool returnOnInput, bool& gotInput) {
             if (input && returnOnInput) return;
         }
         closeSpeakerIfQuiet(speaker_, now());
-        present(false);   // a resized window, a blink of the cursor
+        present(false);  // a resized window, a blink of the cursor
     }
 }
 
@@ -460,7 +460,7 @@ void WindowHost::frameStep() {
     while (SDL_PollEvent(&event)) handle(event);
     double t = now();
     double next = lastFrame_ + kFrameSeconds;
-    if (lastFrame_ < 0 || t > next + kFrameSeconds) next = t;   // first step or far behind
+    if (lastFrame_ < 0 || t > next + kFrameSeconds) next = t;  // first step or far behind
     bool input = false;
     blockFor(next, false, input);
     lastFrame_ = next;

@@ -56,11 +56,11 @@ int codeOfKey(const SDL_Keysym& key);
 // The sound device, opened at the first beep and closed again after a quiet
 // while, so that a game that waits holds no sound device.
 struct Speaker {
-    bool muted = false;   // --mute or the setting: no beep at all
-    bool tried = false;   // opened, or found that it cannot be
+    bool muted = false;  // --mute or the setting: no beep at all
+    bool tried = false;  // opened, or found that it cannot be
     SDL_AudioDeviceID device = 0;
     int rate = 0;
-    double closeAt = 0;   // program time after which the open device is closed
+    double closeAt = 0;  // program time after which the open device is closed
 };
 
 // How long the device stays open after the last beep has sounded.
@@ -96,15 +96,15 @@ struct StartSettings {
     bool mousePresent = true;   // not VANTOREL_MOUSE=0
     bool mute = false;          // --mute, the file
     double startTimeOfDay = 0;  // VANTOREL_CLOCK, the parent's, or the local time
-    Placement placement;        // --fullscreen, VANTOREL_FULLSCREEN, the file, then the parent's window
-    std::string handoffPath;    // VANTOREL_HANDOFF: started by a parent of ours
-    ScreenImage handed;         // the parent's screen, when handoffPath is set
-    Options options;            // the command line's, or the parent's: handed on to a child
-    std::string settingsPath;   // the settings file; empty: none is read or written
-    Settings saved;             // what the file holds (the defaults when missing or damaged)
-    Settings run;               // this run's: the file's with the options and variables over it
+    Placement placement;  // --fullscreen, VANTOREL_FULLSCREEN, the file, then the parent's window
+    std::string handoffPath;      // VANTOREL_HANDOFF: started by a parent of ours
+    ScreenImage handed;           // the parent's screen, when handoffPath is set
+    Options options;              // the command line's, or the parent's: handed on to a child
+    std::string settingsPath;     // the settings file; empty: none is read or written
+    Settings saved;               // what the file holds (the defaults when missing or damaged)
+    Settings run;                 // this run's: the file's with the options and variables over it
     std::string settingsWarning;  // the file is damaged or unreadable: why
-    ChildValues given;          // what the parent program gave
+    ChildValues given;            // what the parent program gave
 };
 
 // Reads the settings; a malformed value or an unreadable hand-over file
@@ -183,23 +183,9 @@ struct Marks {
 // drawn in page pixels so that it takes the page's shape on the screen.
 // 'B' black, 'W' white, ' ' the page shows through.
 inline constexpr const char* kArrow[] = {
-    "B          ",
-    "BB         ",
-    "BWB        ",
-    "BWWB       ",
-    "BWWWB      ",
-    "BWWWWB     ",
-    "BWWWWWB    ",
-    "BWWWWWWB   ",
-    "BWWWWWWWB  ",
-    "BWWWWWWWWB ",
-    "BWWWWWBBBBB",
-    "BWWBWWB    ",
-    "BWB BWWB   ",
-    "BB  BWWB   ",
-    "B    BWWB  ",
-    "     BWWB  ",
-    "      BB   ",
+    "B          ", "BB         ", "BWB        ", "BWWB       ", "BWWWB      ", "BWWWWB     ",
+    "BWWWWWB    ", "BWWWWWWB   ", "BWWWWWWWB  ", "BWWWWWWWWB ", "BWWWWWBBBBB", "BWWBWWB    ",
+    "BWB BWWB   ", "BB  BWWB   ", "B    BWWB  ", "     BWWB  ", "      BB   ",
 };
 constexpr int kArrowWidth = static_cast<int>(std::char_traits<char>::length(kArrow[0]));
 constexpr int kArrowHeight = static_cast<int>(std::size(kArrow));
@@ -214,13 +200,13 @@ SDL_Rect pointerMark(const SDL_Rect& dst, const Marks& marks);
 // One frame as the host hands it to a presenter.
 struct Frame {
     const std::vector<uint32_t>& rgb;  // the whole page, rendered (0xRRGGBB)
-    PageArea changed;     // the page pixels that changed since the last frame
-    bool whole = false;   // every window pixel is to be painted afresh
-    bool resized = false; // the window's size or the page's place may have changed
-    Marks marks;          // the marks to show
-    Marks lastMarks;      // the marks the last frame showed
-    uint32_t cursorColour = 0;  // of the text cursor, while it is on
-    std::vector<PageArea> parts;  // `changed` in the pieces that did change (all of it: one)
+    PageArea changed;                  // the page pixels that changed since the last frame
+    bool whole = false;                // every window pixel is to be painted afresh
+    bool resized = false;              // the window's size or the page's place may have changed
+    Marks marks;                       // the marks to show
+    Marks lastMarks;                   // the marks the last frame showed
+    uint32_t cursorColour = 0;         // of the text cursor, while it is on
+    std::vector<PageArea> parts;       // `changed` in the pieces that did change (all of it: one)
 };
 
 // A way of putting frames in the window. The host chooses one when it opens
@@ -255,7 +241,7 @@ std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels
 // ---------------------------------------------------------------------------
 // The host
 
-constexpr double kFrameSeconds = 1.0 / 70.0;  // the display refresh
+constexpr double kFrameSeconds = 1.0 / 70.0;   // the display refresh
 constexpr double kBlinkSeconds = 16.0 / 60.0;  // the text cursor is on, then off, this long
 
 class WindowHost final : public Host {
@@ -327,20 +313,20 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
     bool fullScreen_ = false;
-    bool lost_ = false;             // another client destroyed the window
+    bool lost_ = false;   // another client destroyed the window
     Placement windowed_;  // last place and size out of full screen
 
     const ScreenImage* attached_ = nullptr;
-    ScreenImage shown_;             // the screen as last presented
-    ScreenImage handed_;            // what the parent showed when we started
+    ScreenImage shown_;   // the screen as last presented
+    ScreenImage handed_;  // what the parent showed when we started
     ScreenImage attachedAtStart_;
-    bool showingHanded_ = false;    // until the program draws something
-    std::string handoffPath_;       // where our last screen goes at the end
-    ChildValues given_;             // what the parent program gave
+    bool showingHanded_ = false;  // until the program draws something
+    std::string handoffPath_;     // where our last screen goes at the end
+    ChildValues given_;           // what the parent program gave
     Marks shownMarks_;
     bool pageRendered_ = false;
-    bool recompose_ = true;         // the window's size changed
-    bool dirty_ = true;             // the window needs a new frame regardless
+    bool recompose_ = true;  // the window's size changed
+    bool dirty_ = true;      // the window needs a new frame regardless
     double lastPresent_ = -1;
     double lastFrame_ = -1;
     std::vector<uint32_t> rgb_;
@@ -350,8 +336,8 @@ private:
     // The system's pointer over the page, as the mouse driver above reads it.
     bool mousePresent_ = true;
     int pointerX_ = kPageWidth / 2, pointerY_ = kPageHeight / 2;  // may lie off the page
-    int buttons_ = 0;   // down now
-    int pressed_ = 0;   // went down since the last reading
+    int buttons_ = 0;                                             // down now
+    int pressed_ = 0;  // went down since the last reading
     bool pointerShown_ = false;
 
     Speaker speaker_;
@@ -360,9 +346,10 @@ private:
     std::string program_;
     Options options_;
     std::string settingsPath_;
-    Settings savedSettings_;      // what the file holds
+    Settings savedSettings_;  // what the file holds
     bool settingsSaveFailed_ = false;
-    int knownWidth_ = 0, knownHeight_ = 0;  // the window's size out of full screen, last set or seen
+    int knownWidth_ = 0,
+        knownHeight_ = 0;  // the window's size out of full screen, last set or seen
 };
 
 }  // namespace vnt::platform::window

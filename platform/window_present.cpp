@@ -38,11 +38,11 @@ std::vector<PageArea> changedParts(const ScreenImage& before, const ScreenImage&
     // bounding box alone.
     constexpr int kGap = 16;
     constexpr size_t kMostParts = 16;
-    auto differing = [](const auto& a, const auto& b, int columns, int rows, int cellW,
-                        int cellH) {
+    auto differing = [](const auto& a, const auto& b, int columns, int rows, int cellW, int cellH) {
         std::vector<PageArea> parts;
-        std::vector<std::pair<int, int>> runs, open;  // [first, last] of this row, of the rows above
-        int openFrom = 0;                             // the first of the rows above
+        std::vector<std::pair<int, int>> runs,
+            open;          // [first, last] of this row, of the rows above
+        int openFrom = 0;  // the first of the rows above
         auto close = [&](int row) {
             for (const auto& [first, last] : open)
                 parts.push_back(PageArea{first * cellW, openFrom * cellH,
@@ -167,13 +167,13 @@ void WindowHost::present(bool force) {
     // What changed on the page since it was last shown, from one comparison
     // of it (and one of the text cells); another palette or mode changes
     // all of it.
-    const bool allNew = !pageRendered_ || screen.textMode != shown_.textMode ||
-                        screen.palette != shown_.palette;
+    const bool allNew =
+        !pageRendered_ || screen.textMode != shown_.textMode || screen.palette != shown_.palette;
     PageArea changed;
     std::vector<PageArea> parts;
     bool newScreen = allNew;
     if (!allNew && &screen != &shown_) {
-        parts = changedParts(shown_, screen);   // the cells in text mode, else the page
+        parts = changedParts(shown_, screen);  // the cells in text mode, else the page
         changed = boundingArea(parts);
         newScreen = !changed.empty() || screen.cursorRow != shown_.cursorRow ||
                     screen.cursorColumn != shown_.cursorColumn ||
@@ -188,8 +188,9 @@ void WindowHost::present(bool force) {
         if (!part.empty()) renderPageArea(shown_, rgb_, part);
     pageRendered_ = true;
 
-    Frame frame{rgb_, changed, changed == kWholePage || recompose_ || dirty_, recompose_, marks,
-                shownMarks_, 0, parts};
+    Frame frame{rgb_,       changed, changed == kWholePage || recompose_ || dirty_,
+                recompose_, marks,   shownMarks_,
+                0,          parts};
     if (marks.cursorOn) {
         const int cell = (marks.cursorRow - 1) * kTextColumns + (marks.cursorColumn - 1);
         const int foreground = (shown_.text[cell] >> 8) & 0x0F;

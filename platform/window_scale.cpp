@@ -28,7 +28,7 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
 struct ColumnRuns {
     std::vector<int> near, far, length;
     std::vector<uint32_t> weight;
-    int sameLength = 0;  // the length of every run when all are alike, else 0
+    int sameLength = 0;    // the length of every run when all are alike, else 0
     bool blended = false;  // some run blends two page pixels
 };
 
@@ -48,8 +48,8 @@ void columnRuns(const AxisScale& xs, int x0, int x1, ColumnRuns& runs) {
         runs.weight.push_back(xs.weight[x]);
         runs.length.push_back(1);
     }
-    runs.blended = std::any_of(runs.weight.begin(), runs.weight.end(),
-                               [](uint32_t w) { return w != 0; });
+    runs.blended =
+        std::any_of(runs.weight.begin(), runs.weight.end(), [](uint32_t w) { return w != 0; });
     runs.sameLength = runs.length.empty() ? 0 : runs.length.front();
     for (int length : runs.length)
         if (length != runs.sameLength) runs.sameLength = 0;
@@ -95,7 +95,8 @@ void blendRows(const uint32_t* a, const uint32_t* b, uint32_t w, size_t n, uint3
     const __m128i half = _mm_set1_epi16(128);
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     auto mix = [&](__m128i x, __m128i y) {
-        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, vs), _mm_mullo_epi16(y, ws)), half);
+        const __m128i sum =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, vs), _mm_mullo_epi16(y, ws)), half);
         return _mm_srli_epi16(sum, 8);
     };
     for (; i + 4 <= n; i += 4) {
@@ -114,41 +115,41 @@ void blendRows(const uint32_t* a, const uint32_t* b, uint32_t w, size_t n, uint3
 void spreadRuns(const ColumnRuns& runs, const uint32_t* values, uint32_t* out) {
     const size_t n = runs.length.size();
     switch (runs.sameLength) {  // a whole factor across: every run alike
-    case 1:
-        std::memcpy(out, values, n * sizeof(uint32_t));
-        return;
-    case 2:
-        return spreadEvenly<2>(values, n, out);
-    case 3:
-        return spreadEvenly<3>(values, n, out);
-    case 4:
-        return spreadEvenly<4>(values, n, out);
-    case 5:
-        return spreadEvenly<5>(values, n, out);
-    case 6:
-        return spreadEvenly<6>(values, n, out);
-    default:
-        break;
+        case 1:
+            std::memcpy(out, values, n * sizeof(uint32_t));
+            return;
+        case 2:
+            return spreadEvenly<2>(values, n, out);
+        case 3:
+            return spreadEvenly<3>(values, n, out);
+        case 4:
+            return spreadEvenly<4>(values, n, out);
+        case 5:
+            return spreadEvenly<5>(values, n, out);
+        case 6:
+            return spreadEvenly<6>(values, n, out);
+        default:
+            break;
     }
     const int* length = runs.length.data();
     for (size_t i = 0; i < n; ++i) {
         const uint32_t v = values[i];
         switch (length[i]) {
-        case 4:
-            out[3] = v;
-            [[fallthrough]];
-        case 3:
-            out[2] = v;
-            [[fallthrough]];
-        case 2:
-            out[1] = v;
-            [[fallthrough]];
-        case 1:
-            out[0] = v;
-            break;
-        default:
-            std::fill_n(out, length[i], v);
-            break;
+            case 4:
+                out[3] = v;
+                [[fallthrough]];
+            case 3:
+                out[2] = v;
+                [[fallthrough]];
+            case 2:
+                out[1] = v;
+                [[fallthrough]];
+            case 1:
+                out[0] = v;
+                break;
+            default:
+                std::fill_n(out, length[i], v);
+                break;
         }
         out += length[i];
     }

@@ -25,9 +25,8 @@ struct TablePicture {
 
 // In the order they are put on the screen; the footer comes after the frames.
 constexpr TablePicture kLayoutPictures[] = {
-    {"vntm.bax", 14, 10, 727},      {"vnts.bax", 544, 132, 827},
-    {"vntla.BAX", 380, 25, 11445},  {"vntsw.bax", 110, 168, 6161},
-    {"vntse.bax", 240, 168, 6523},  {"vntnw.bax", 110, 0, 5991},
+    {"vntm.bax", 14, 10, 727},     {"vnts.bax", 544, 132, 827},   {"vntla.BAX", 380, 25, 11445},
+    {"vntsw.bax", 110, 168, 6161}, {"vntse.bax", 240, 168, 6523}, {"vntnw.bax", 110, 0, 5991},
     {"vntne.bax", 240, 0, 6343},
 };
 constexpr TablePicture kFooter = {"sigfoot2.bax", 2, 328, 695};
@@ -98,7 +97,8 @@ void drawChipMarker(Display& d, int x, int y, int bet, int stake, StakeLabel sup
     if (suppressStakeLabel == StakeLabel::Suppressed) return;
     if (stake > 1) {
         setInk(d, (bet == 45 || bet == 46) ? 2 : 12);
-        drawBitmapText(d, " " + std::to_string(stake), x + 1, y, kTransparent, TextLayout::Rightward);
+        drawBitmapText(d, " " + std::to_string(stake), x + 1, y, kTransparent,
+                       TextLayout::Rightward);
     }
 }
 

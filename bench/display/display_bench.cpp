@@ -62,13 +62,13 @@ double eachAfter(int calls, R&& reset, F&& f) {
 
 struct Measure {
     std::string name;
-    std::function<double()> sample;   // seconds per call, one sample
+    std::function<double()> sample;  // seconds per call, one sample
     std::vector<double> samples;
 };
 
 struct Pairing {
     Measure ours, peer;
-    double goal;   // largest ratio ours / peer allowed; 0: no goal
+    double goal;  // largest ratio ours / peer allowed; 0: no goal
 };
 
 double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
@@ -141,9 +141,9 @@ void addPairings(Bench& b) {
         {{"copyPage", [&b] { return batch(200, [&b] { copyPage(*b.d, 0, 1); }); }, {}},
          {"memcpy of a page",
           [&b] {
-              return batch(200,
-                           [&b] { std::memcpy(b.to.data(), b.from.data(), kPagePixels); });
-          }, {}},
+              return batch(200, [&b] { std::memcpy(b.to.data(), b.from.data(), kPagePixels); });
+          },
+          {}},
          0});
 
     b.pairings.push_back(
@@ -153,7 +153,8 @@ void addPairings(Bench& b) {
          {"memset of a page",
           [&b] {
               return batch(200, [&b] { std::memset(pageOf(*b.d), b.nextColour(), kPagePixels); });
-          }, {}},
+          },
+          {}},
          0});
 
     // The spinner's spot: fillInkArea on each of the 1274 spots of a page,
@@ -173,81 +174,87 @@ void addPairings(Bench& b) {
         for (int i = 0; i < 20; ++i) total += eachAfter(1, spotReset, drawAll);
         return total / 20 / double(b.spotOrigins.size());
     };
-    b.pairings.push_back(
-        {{"fillInkArea, 12x12 spot",
-          [&b, perSpot] {
-              return perSpot([&b] {
-                  setInk(*b.d, 2);
-                  for (const int at : b.spotOrigins)
-                      fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
-              });
-          }, {}},
-         {"writing its 144 pixels from a list",
-          [&b, perSpot] {
-              return perSpot([&b] {
-                  uint8_t* page = pageOf(*b.d);
-                  for (const int at : b.spotOrigins)
-                      for (const int offset : b.spotOffsets) page[at + offset] = 2;
-              });
-          }, {}},
-         3});
-    b.pairings.push_back(
-        {{"fillInkArea, 12x12 spot",
-          [&b, perSpot] {
-              return perSpot([&b] {
-                  setInk(*b.d, 2);
-                  for (const int at : b.spotOrigins)
-                      fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
-              });
-          }, {}},
-         {"writing its 144 pixels as 12 runs",
-          [&b, perSpot] {
-              return perSpot([&b] {
-                  uint8_t* page = pageOf(*b.d);
-                  for (const int at : b.spotOrigins)
-                      for (int y = 0; y < kSpotSide; ++y)
-                          std::memset(page + at + y * kPageWidth, 2, kSpotSide);
-              });
-          }, {}},
-         0});
+    b.pairings.push_back({{"fillInkArea, 12x12 spot",
+                           [&b, perSpot] {
+                               return perSpot([&b] {
+                                   setInk(*b.d, 2);
+                                   for (const int at : b.spotOrigins)
+                                       fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
+                               });
+                           },
+                           {}},
+                          {"writing its 144 pixels from a list",
+                           [&b, perSpot] {
+                               return perSpot([&b] {
+                                   uint8_t* page = pageOf(*b.d);
+                                   for (const int at : b.spotOrigins)
+                                       for (const int offset : b.spotOffsets) page[at + offset] = 2;
+                               });
+                           },
+                           {}},
+                          3});
+    b.pairings.push_back({{"fillInkArea, 12x12 spot",
+                           [&b, perSpot] {
+                               return perSpot([&b] {
+                                   setInk(*b.d, 2);
+                                   for (const int at : b.spotOrigins)
+                                       fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
+                               });
+                           },
+                           {}},
+                          {"writing its 144 pixels as 12 runs",
+                           [&b, perSpot] {
+                               return perSpot([&b] {
+                                   uint8_t* page = pageOf(*b.d);
+                                   for (const int at : b.spotOrigins)
+                                       for (int y = 0; y < kSpotSide; ++y)
+                                           std::memset(page + at + y * kPageWidth, 2, kSpotSide);
+                               });
+                           },
+                           {}},
+                          0});
 
     // The whole page of colour 0 filled, each call after an untimed clear;
     // the peer is a memset of the page after the same clear.
     auto clearPage = [&b] { std::memset(pageOf(*b.d), 0, kPagePixels); };
-    b.pairings.push_back(
-        {{"fillInkArea, whole page",
-          [&b, clearPage] {
-              return eachAfter(100, clearPage, [&b] {
-                  setInk(*b.d, 14);
-                  fillInkArea(*b.d, 320, 175);
-              });
-          }, {}},
-         {"memset of a page",
-          [&b, clearPage] {
-              return eachAfter(100, clearPage,
-                               [&b] { std::memset(pageOf(*b.d), 14, kPagePixels); });
-          }, {}},
-         5});
+    b.pairings.push_back({{"fillInkArea, whole page",
+                           [&b, clearPage] {
+                               return eachAfter(100, clearPage, [&b] {
+                                   setInk(*b.d, 14);
+                                   fillInkArea(*b.d, 320, 175);
+                               });
+                           },
+                           {}},
+                          {"memset of a page",
+                           [&b, clearPage] {
+                               return eachAfter(100, clearPage, [&b] {
+                                   std::memset(pageOf(*b.d), 14, kPagePixels);
+                               });
+                           },
+                           {}},
+                          5});
 
     // The whole page refilled each time, alternating between two colours:
     // each bounded by itself, or both bounded by a colour not on the page.
     b.pairings.push_back(
         {{"floodFill, whole page, fill = border",
-          [&b] { return batch(100, [&b] { floodFill(*b.d, 320, 175, b.nextColour()); }); }, {}},
+          [&b] { return batch(100, [&b] { floodFill(*b.d, 320, 175, b.nextColour()); }); },
+          {}},
          {"memset of a page",
           [&b] {
               return batch(100, [&b] { std::memset(pageOf(*b.d), b.nextColour(), kPagePixels); });
-          }, {}},
+          },
+          {}},
          5});
     b.pairings.push_back(
         {{"floodFill, whole page, other colour",
-          [&b] {
-              return batch(100, [&b] { floodFill(*b.d, 320, 175, b.nextColour(), 5); });
-          }, {}},
+          [&b] { return batch(100, [&b] { floodFill(*b.d, 320, 175, b.nextColour(), 5); }); },
+          {}},
          {"memset of a page",
           [&b] {
               return batch(100, [&b] { std::memset(pageOf(*b.d), b.nextColour(), kPagePixels); });
-          }, {}},
+          },
+          {}},
          5});
 
     // The page diagonal, 640 pixels, against writing the same pixels from a
@@ -261,12 +268,14 @@ void addPairings(Bench& b) {
     };
     b.pairings.push_back(
         {{"drawLine, diagonal, solid",
-          [&b] { return batch(2000, [&b] { drawLine(*b.d, 0, 0, 639, 349, 14, kSolid); }); }, {}},
+          [&b] { return batch(2000, [&b] { drawLine(*b.d, 0, 0, 639, 349, 14, kSolid); }); },
+          {}},
          {"writing its pixels from a list", writeLine, {}},
          0});
     b.pairings.push_back(
         {{"drawLine, diagonal, dashed",
-          [&b] { return batch(2000, [&b] { drawLine(*b.d, 0, 0, 639, 349, 14, 0x5555); }); }, {}},
+          [&b] { return batch(2000, [&b] { drawLine(*b.d, 0, 0, 639, 349, 14, 0x5555); }); },
+          {}},
          {"writing its pixels from a list", writeLine, {}},
          0});
 
@@ -283,9 +292,11 @@ void addPairings(Bench& b) {
                       printText(*b.d, row, false);
                   }
               });
-          }, {}},
+          },
+          {}},
          {"memset of a page",
-          [&b] { return batch(200, [&b] { std::memset(pageOf(*b.d), 7, kPagePixels); }); }, {}},
+          [&b] { return batch(200, [&b] { std::memset(pageOf(*b.d), 7, kPagePixels); }); },
+          {}},
          0});
 }
 
@@ -331,7 +342,8 @@ int main(int argc, char** argv) {
         const double ratio = oursMedian / peerMedian;
         char goal[32] = "-";
         if (p.goal > 0)
-            std::snprintf(goal, sizeof goal, "%.0fx %s", p.goal, ratio <= p.goal ? "met" : "MISSED");
+            std::snprintf(goal, sizeof goal, "%.0fx %s", p.goal,
+                          ratio <= p.goal ? "met" : "MISSED");
         std::printf("%-38s %10s %10s   %-36s %10s %10s %7.2fx %7.2fx %s\n", p.ours.name.c_str(),
                     timeText(oursMin).c_str(), timeText(oursMedian).c_str(), p.peer.name.c_str(),
                     timeText(peerMin).c_str(), timeText(peerMedian).c_str(), ratio,

@@ -115,10 +115,12 @@ bool runOnce(Session& s) {
     s.cpuMs.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
     s.wallMs.push_back(wall);
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                    countLines(trace, "outcome ") == s.spins && countLines(trace, s.betLine) == s.spins;
+                    countLines(trace, "outcome ") == s.spins &&
+                    countLines(trace, s.betLine) == s.spins;
     if (!ok) {
-        std::fprintf(stderr, "game_session_bench: the %s session did not play its %d spins to a clean end\n",
-                     s.name.c_str(), s.spins);
+        std::fprintf(
+            stderr, "game_session_bench: the %s session did not play its %d spins to a clean end\n",
+            s.name.c_str(), s.spins);
     }
     return ok;
 }
@@ -141,8 +143,8 @@ int main(int argc, char** argv) {
         {"pointer, 100 spins", 100, true, "bet 12 1", {}, {}, {}},
     };
     for (Session& s : sessions) {
-        s.dir = fs::path(VNT_BENCH_RUNS) / (std::string(s.mouse ? "pointer-" : "keyboard-") +
-                                            std::to_string(s.spins));
+        s.dir = fs::path(VNT_BENCH_RUNS) /
+                (std::string(s.mouse ? "pointer-" : "keyboard-") + std::to_string(s.spins));
         fs::create_directories(s.dir);
         std::ofstream(s.dir / "script.txt")
             << (s.mouse ? pointerScript(s.spins) : keyboardScript(s.spins));
@@ -152,9 +154,10 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round)
         for (Session& s : sessions) clean = runOnce(s) && clean;
 
-    std::printf("game_session_bench: %d rounds of headless vntplay sessions; CPU of the game program "
-                "(user + system, from wait4)\n\n",
-                rounds);
+    std::printf(
+        "game_session_bench: %d rounds of headless vntplay sessions; CPU of the game program "
+        "(user + system, from wait4)\n\n",
+        rounds);
     std::printf("%-24s %12s %12s %12s %12s\n", "session", "CPU min", "CPU median", "wall min",
                 "wall median");
     for (const Session& s : sessions) {
@@ -165,9 +168,9 @@ int main(int argc, char** argv) {
     const double perSpin = (thousand - hundred) / 900;
     std::printf("\ncost per spin (keyboard, medians): %.3f ms; fixed cost of a session: %.1f ms\n",
                 perSpin, hundred - 100 * perSpin);
-    std::printf("1000 spins: %.1f ms of CPU (median), limit %.0f ms: %.2fx the limit, %s\n", thousand,
-                kLimitThousandSpinsMs, thousand / kLimitThousandSpinsMs,
-                !clean                                 ? "NOT MEASURED (a session failed)"
+    std::printf("1000 spins: %.1f ms of CPU (median), limit %.0f ms: %.2fx the limit, %s\n",
+                thousand, kLimitThousandSpinsMs, thousand / kLimitThousandSpinsMs,
+                !clean                             ? "NOT MEASURED (a session failed)"
                 : thousand < kLimitThousandSpinsMs ? "met"
                                                    : "MISSED");
     return clean ? 0 : 1;

@@ -15,7 +15,6 @@
 // pixel (the floor of a paced animation). Then the single figures of the
 // benchmark library, unless --table-only. Prints every figure; asserts none.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -81,8 +80,10 @@ BENCHMARK(renderText);
 
 std::unique_ptr<Host> windowHost(benchmark::State& state, const char* scale, const char* aspect) {
     setenv("VANTOREL_SCALE", scale, 1);
-    if (aspect) setenv("VANTOREL_ASPECT", aspect, 1);
-    else unsetenv("VANTOREL_ASPECT");
+    if (aspect)
+        setenv("VANTOREL_ASPECT", aspect, 1);
+    else
+        unsetenv("VANTOREL_ASPECT");
     try {
         return makeWindowHost("host_bench");
     } catch (const ProgramError& error) {
@@ -109,7 +110,8 @@ void present(benchmark::State& state, const char* scale, const char* aspect, boo
         host->wait(0, WaitKind::Pause);
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::string(change ? "changed frame" : "unchanged frame") + ", " + videoDriver());
+    state.SetLabel(std::string(change ? "changed frame" : "unchanged frame") + ", " +
+                   videoDriver());
 }
 BENCHMARK_CAPTURE(present, fourByThreeScale1, "1", nullptr, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(present, fourByThreeScale2, "2", nullptr, true)->Unit(benchmark::kMicrosecond);
@@ -124,7 +126,7 @@ void presentOneCell(benchmark::State& state, const char* scale, const char* aspe
     auto screen = std::make_unique<ScreenImage>(graphicsScreen());
     host->attachScreen(screen.get());
     host->wait(0, WaitKind::Pause);
-    constexpr int kCellX = 69 * 8, kCellY = 18 * 14;   // where the bet field's cursor sits
+    constexpr int kCellX = 69 * 8, kCellY = 18 * 14;  // where the bet field's cursor sits
     bool on = false;
     for (auto _ : state) {
         on = !on;
@@ -255,7 +257,9 @@ int sideBySide(int rounds) {
     };
 
     std::vector<Row> rows;
-    rows.push_back({"present, whole window 2560x1920, CPU", "ms", [&] {
+    rows.push_back({"present, whole window 2560x1920, CPU",
+                    "ms",
+                    [&] {
                         const double start = cpuSeconds();
                         constexpr int kCalls = 20;
                         for (int i = 0; i < kCalls; ++i) {
@@ -263,20 +267,33 @@ int sideBySide(int rounds) {
                             host->wait(0, WaitKind::Pause);
                         }
                         return (cpuSeconds() - start) / kCalls * 1e3;
-                    }, {}});
-    rows.push_back({"renderPageArea, graphics page", "us", [&] {
-                        return perCall(200, [&] {
-                                   renderPageArea(*graphics, rgb, kWholePage);
-                                   benchmark::DoNotOptimize(rgb.data());
-                               }) * 1e6;
-                    }, {}});
-    rows.push_back({"renderPageArea, text page", "us", [&] {
-                        return perCall(200, [&] {
-                                   renderPageArea(*text, rgb, kWholePage);
-                                   benchmark::DoNotOptimize(rgb.data());
-                               }) * 1e6;
-                    }, {}});
-    rows.push_back({"caution frame at 2560x1920, paced", "%", [&] {
+                    },
+                    {}});
+    rows.push_back({"renderPageArea, graphics page",
+                    "us",
+                    [&] {
+                        return perCall(200,
+                                       [&] {
+                                           renderPageArea(*graphics, rgb, kWholePage);
+                                           benchmark::DoNotOptimize(rgb.data());
+                                       }) *
+                               1e6;
+                    },
+                    {}});
+    rows.push_back({"renderPageArea, text page",
+                    "us",
+                    [&] {
+                        return perCall(200,
+                                       [&] {
+                                           renderPageArea(*text, rgb, kWholePage);
+                                           benchmark::DoNotOptimize(rgb.data());
+                                       }) *
+                               1e6;
+                    },
+                    {}});
+    rows.push_back({"caution frame at 2560x1920, paced",
+                    "%",
+                    [&] {
                         cautionPage(*screen);
                         host->wait(0, WaitKind::Pause);
                         const double cpu = cpuSeconds(), wall = wallSeconds();
@@ -287,8 +304,11 @@ int sideBySide(int rounds) {
                         const double used = cpuSeconds() - cpu, spent = wallSeconds() - wall;
                         *screen = graphicsScreen();
                         return used / spent * 100;
-                    }, {}});
-    rows.push_back({"frame steps, one pixel each, paced", "%", [&] {
+                    },
+                    {}});
+    rows.push_back({"frame steps, one pixel each, paced",
+                    "%",
+                    [&] {
                         host->wait(0, WaitKind::Pause);
                         const double cpu = cpuSeconds(), wall = wallSeconds();
                         for (int b = 3; b <= 258; b += 6) {
@@ -296,7 +316,8 @@ int sideBySide(int rounds) {
                             host->frameStep();
                         }
                         return (cpuSeconds() - cpu) / (wallSeconds() - wall) * 100;
-                    }, {}});
+                    },
+                    {}});
     for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0)
             for (Row& r : rows) r.samples.push_back(r.sample());
@@ -315,12 +336,12 @@ int sideBySide(int rounds) {
     std::printf("\n%-40s %10s %10s %8s\n", "goal", "median", "limit", "ratio");
     std::printf("%-40s %7.3f ms %7.3f ms %7.2fx %s\n", "whole-window present, CPU", present, 3.0,
                 present / 3.0, present <= 3.0 ? "ok" : "OVER");
-    std::printf("%-40s %9.2fx %9.2fx %7.2fx %s\n", "text / graphics renderPageArea", textRatio,
-                1.5, textRatio / 1.5, textRatio <= 1.5 ? "ok" : "OVER");
+    std::printf("%-40s %9.2fx %9.2fx %7.2fx %s\n", "text / graphics renderPageArea", textRatio, 1.5,
+                textRatio / 1.5, textRatio <= 1.5 ? "ok" : "OVER");
     // The caution frame has no fixed limit: it is shown beside what frame
     // steps cost that change one pixel (waking, comparing, presenting).
-    std::printf("%-40s %8.2f %% %8.2f %% %7.2fx (of the floor)\n",
-                "caution frame, CPU of a core", caution, floor, caution / floor);
+    std::printf("%-40s %8.2f %% %8.2f %% %7.2fx (of the floor)\n", "caution frame, CPU of a core",
+                caution, floor, caution / floor);
     std::fflush(stdout);
     return 0;
 }

@@ -57,12 +57,12 @@ void measure(const WindowSession& s, const std::string& where, double seconds) {
     const long ticks1 = cpuTicks(pid);
     const long long ns1 = runNanoseconds(pid);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    if (ticks0 < 0 || ticks1 < 0) throw std::runtime_error("cannot read /proc/" + std::to_string(pid) + "/stat");
+    if (ticks0 < 0 || ticks1 < 0)
+        throw std::runtime_error("cannot read /proc/" + std::to_string(pid) + "/stat");
     const double percent = 100.0 * (ticks1 - ticks0) / sysconf(_SC_CLK_TCK) / wall;
     std::printf("  %-44s %5.2f %% of a core (%ld ticks in %.1f s)", where.c_str(), percent,
                 ticks1 - ticks0, wall);
-    if (ns0 >= 0 && ns1 >= 0)
-        std::printf("; scheduler: %.3f %%", 100.0 * (ns1 - ns0) / 1e9 / wall);
+    if (ns0 >= 0 && ns1 >= 0) std::printf("; scheduler: %.3f %%", 100.0 * (ns1 - ns0) / 1e9 / wall);
     std::printf("\n");
 }
 

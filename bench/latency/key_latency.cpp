@@ -70,7 +70,8 @@ std::vector<uint32_t> cell(ScreenReader& screen, const GameWindow& w) {
 // blinking "_" below it.
 int digitPixels(const std::vector<uint32_t>& c) {
     int n = 0;
-    for (size_t i = 0; i < std::min<size_t>(c.size(), 8 * 11); ++i) n += looksLike(c[i], kLightGreen);
+    for (size_t i = 0; i < std::min<size_t>(c.size(), 8 * 11); ++i)
+        n += looksLike(c[i], kLightGreen);
     return n;
 }
 
@@ -134,8 +135,9 @@ int run(int presses) {
 
     std::vector<double> sorted = latencies;
     std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    const double median = sorted.size() % 2
+                              ? sorted[sorted.size() / 2]
+                              : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     std::printf("key to screen, window host on Xvfb, %d digits typed into the \"bet:\" field\n",
                 presses);
     std::printf("  each:");
@@ -143,8 +145,8 @@ int run(int presses) {
     std::printf(" ms\n");
     std::printf("  min %.1f ms, median %.1f ms, max %.1f ms (one look at the screen: %.2f ms)\n",
                 sorted.front(), median, sorted.back(), readMs);
-    const long within = std::count_if(sorted.begin(), sorted.end(),
-                                      [](double l) { return l <= kRefreshMs; });
+    const long within =
+        std::count_if(sorted.begin(), sorted.end(), [](double l) { return l <= kRefreshMs; });
     std::printf("  one refresh at 70 Hz is %.1f ms: %ld of %d within it\n", kRefreshMs, within,
                 presses);
     return 0;

@@ -16,10 +16,10 @@ std::string startSession(WindowSession& s, bool mouse, const std::string& name) 
     std::filesystem::create_directories(VNT_BENCH_RUNS);
     s.trace = std::string(VNT_BENCH_RUNS) + "/" + name + "-trace.txt";
     std::remove(s.trace.c_str());
-    s.game = std::make_unique<Probe>(std::map<std::string, std::string>{
-        {"VANTOREL_TRACE", s.trace},
-        {"VANTOREL_CLOCK", "20:00:00.00"},
-        {"VANTOREL_MOUSE", mouse ? "1" : "0"}});
+    s.game = std::make_unique<Probe>(
+        std::map<std::string, std::string>{{"VANTOREL_TRACE", s.trace},
+                                           {"VANTOREL_CLOCK", "20:00:00.00"},
+                                           {"VANTOREL_MOUSE", mouse ? "1" : "0"}});
     if (s.game->pid() <= 0) return "vntplay did not start";
     if (!waitUntil([&] { return hasTraceLine(s.trace, "balance 100"); }, 60))
         return "the table did not come up: " + s.game->errors();

@@ -13,7 +13,7 @@ namespace wintest {
 struct WindowSession {
     std::unique_ptr<XServer> server;
     std::unique_ptr<Probe> game;
-    std::string trace;   // its trace file
+    std::string trace;  // its trace file
     GameWindow window;
 };
 

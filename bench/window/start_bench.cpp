@@ -9,10 +9,9 @@
 // frame (the first time the window shows anything but the root window's
 // marker colour beneath it), to the game's first screen (the first time it
 // shows a colour but black; the bare window never does: -1), and one
-// second after the first frame its resident memory and the peak of it. The table shows min and median of
-// each, and the goals: the game's first frame within 1.5x of the bare
-// window's mapping time, its resident memory at most 2x the bare window's.
-// Prints every figure; asserts none.
+// second after the first frame its resident memory and the peak of it. The table shows min and
+// median of each, and the goals: the game's first frame within 1.5x of the bare window's mapping
+// time, its resident memory at most 2x the bare window's. Prints every figure; asserts none.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -40,7 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr unsigned long kMarker = 0x123456;  // the root window's colour
-constexpr int kWidth = 1280, kHeight = 960;   // the game's window on a 1280 x 1024 screen
+constexpr int kWidth = 1280, kHeight = 960;  // the game's window on a 1280 x 1024 screen
 
 struct Run {
     double mapMs = -1, frameMs = -1, drawnMs = -1;
@@ -166,9 +165,9 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(ignoreErrors);
     if (chdir(DATA_DIRECTORY) != 0) std::printf("start_bench: cannot enter %s\n", DATA_DIRECTORY);
-    for (const char* name : {"VANTOREL_HOST", "VANTOREL_HANDOFF", "VANTOREL_SCALE",
-                             "VANTOREL_FULLSCREEN", "VANTOREL_ASPECT", "VANTOREL_SCRIPT",
-                             "VANTOREL_TRACE", "SDL_VIDEODRIVER"})
+    for (const char* name :
+         {"VANTOREL_HOST", "VANTOREL_HANDOFF", "VANTOREL_SCALE", "VANTOREL_FULLSCREEN",
+          "VANTOREL_ASPECT", "VANTOREL_SCRIPT", "VANTOREL_TRACE", "SDL_VIDEODRIVER"})
         unsetenv(name);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 

@@ -32,7 +32,8 @@ std::unique_ptr<vnt::Display> canvas() {
     auto d = std::make_unique<vnt::Display>();
     vnt::setScreenMode(*d, vnt::ScreenMode::Graphics, 0, 0);
     const FontFile& f = fontFile();
-    for (size_t i = 0; i < f.lines.size() && i < d->font.glyphs.size(); ++i) d->font.glyphs[i] = f.lines[i];
+    for (size_t i = 0; i < f.lines.size() && i < d->font.glyphs.size(); ++i)
+        d->font.glyphs[i] = f.lines[i];
     return d;
 }
 
@@ -61,7 +62,8 @@ Walk walkString(std::string_view s, int scale, int startX, int startY, Walk* int
         }
         const size_t start = i;
         v = 0;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) v = v * 10 + (s[i++] - '0');
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            v = v * 10 + (s[i++] - '0');
         if (i == start) return false;
         if (i - start > 4) return false;
         if (neg) v = -v;
@@ -97,19 +99,35 @@ Walk walkString(std::string_view s, int scale, int startX, int startY, Walk* int
             if (i < s.size() && !std::isalpha(static_cast<unsigned char>(s[i])) && !number(n, sg))
                 return fail("bad number");
             switch (c) {
-                case 'U': dy = -n; break;
-                case 'D': dy = n; break;
-                case 'L': dx = -n; break;
-                case 'R': dx = n; break;
-                case 'E': dx = n, dy = -n; break;
-                case 'F': dx = n, dy = n; break;
-                case 'G': dx = -n, dy = n; break;
-                case 'H': dx = -n, dy = -n; break;
+                case 'U':
+                    dy = -n;
+                    break;
+                case 'D':
+                    dy = n;
+                    break;
+                case 'L':
+                    dx = -n;
+                    break;
+                case 'R':
+                    dx = n;
+                    break;
+                case 'E':
+                    dx = n, dy = -n;
+                    break;
+                case 'F':
+                    dx = n, dy = n;
+                    break;
+                case 'G':
+                    dx = -n, dy = n;
+                    break;
+                case 'H':
+                    dx = -n, dy = -n;
+                    break;
             }
         } else {
             return fail(std::string("command ") + c + " is not a move");
         }
-        dx = dx * scale / 4;   // C++ division truncates toward zero, as the turtle does
+        dx = dx * scale / 4;  // C++ division truncates toward zero, as the turtle does
         dy = dy * scale / 4;
         if (!penUp) {
             for (const auto& [px, py] : {std::pair{x, y}, std::pair{x + dx, y + dy}}) {

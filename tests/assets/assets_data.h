@@ -33,7 +33,7 @@ struct Walk {
     bool ok = true;
     std::string error;
     bool inked = false;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // ink box, valid when inked
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // ink box, valid when inked
     int endX = 0, endY = 0;
 };
 Walk walkGlyphs(std::string_view text, int scale);

@@ -11,7 +11,7 @@
 namespace {
 
 struct Box {
-    int x1, y1, x2, y2;   // the viewport, inclusive
+    int x1, y1, x2, y2;  // the viewport, inclusive
 };
 
 // The logical window of the screen, (0, 0)-(wx, wy), or none.
@@ -29,16 +29,16 @@ struct Caption {
     int x, y;
     int scale;
     const char* text;
-    int ring = 0;                  // the launcher's outline style: copies up to this far around
-    std::optional<Box> avoid = {}; // a picture the caption must keep clear of
-    int endBefore = 0;             // page x that the ink must stay left of (0: the box)
+    int ring = 0;                   // the launcher's outline style: copies up to this far around
+    std::optional<Box> avoid = {};  // a picture the caption must keep clear of
+    int endBefore = 0;              // page x that the ink must stay left of (0: the box)
 };
 
 constexpr Box kBanner{204, 100, 461, 128};
 constexpr Box kStake{546, 42, 626, 72};
 constexpr Box kBank{350, 228, 518, 300};
 constexpr Box kNotEnough{350, 120, 550, 180};
-constexpr Box kStopInGame{366, 121, 397, 148};   // stopsign.bax at logical (20, 2) of kNotEnough
+constexpr Box kStopInGame{366, 121, 397, 148};  // stopsign.bax at logical (20, 2) of kNotEnough
 constexpr Box kCharts{10, 98, 100, 202};
 constexpr Box kAbout{17, 13, 633, 335};
 constexpr Box kOdds{100, 20, 280, 172};
@@ -74,7 +74,8 @@ const Caption kCaptions[] = {
     {"chip bank", kBank, kSmall, 20, 40, 4, "Want to buy more chips"},
     {"chip bank", kBank, kSmall, 100, 80, 4, "[Y/N] ?"},
     {"not enough chips", kNotEnough, kSmall, 102, 20, 4, "Error!", 0, kStopInGame},
-    {"not enough chips", kNotEnough, kSmall, 20, 60, 4, "You don't have enough chips", 0, kStopInGame},
+    {"not enough chips", kNotEnough, kSmall, 20, 60, 4, "You don't have enough chips", 0,
+     kStopInGame},
     {"not enough chips", kNotEnough, kSmall, 20, 90, 4, "      to cover this bet.", 0, kStopInGame},
     // Charts menu.
     {"charts menu", kCharts, kScreen, 40, 20, 4, "CHARTS"},
@@ -146,13 +147,38 @@ const Caption kCaptions[] = {
     {"tour page 3", kTour3, kScreen, 6, 152, 4, "the box, and you click on the number, and"},
     {"tour page 3", kTour3, kScreen, 6, 222, 4, "a box will appear at the right corner, to"},
     {"tour page 3", kTour3, kScreen, 6, 292, 4, "ask you for the amount of chips to bet."},
-    {"tour page 3", {352, 82, 630, 93}, kScreen, 6, 22, 4, "If you bet 20 chips the amount is shown here"},
-    {"tour page 4", kTour4, kScreen, 6, 20, 4, "And now for the pairs - if the betting choice is for pairs 6 &"},
-    {"tour page 4", kTour4, kScreen, 6, 164, 4, "10, then place pointer on the line between those two boxes."},
-    {"tour area hint", {76, 106, 352, 118}, kScreen, 5, 20, 4, "This is the area in where you click the mouse"},
-    {"tour page 5", {88, 150, 550, 162}, kScreen, 6, 22, 4,
+    {"tour page 3",
+     {352, 82, 630, 93},
+     kScreen,
+     6,
+     22,
+     4,
+     "If you bet 20 chips the amount is shown here"},
+    {"tour page 4", kTour4, kScreen, 6, 20, 4,
+     "And now for the pairs - if the betting choice is for pairs 6 &"},
+    {"tour page 4", kTour4, kScreen, 6, 164, 4,
+     "10, then place pointer on the line between those two boxes."},
+    {"tour area hint",
+     {76, 106, 352, 118},
+     kScreen,
+     5,
+     20,
+     4,
+     "This is the area in where you click the mouse"},
+    {"tour page 5",
+     {88, 150, 550, 162},
+     kScreen,
+     6,
+     22,
+     4,
      "When you end your betting session, click on the spin box to start spinning"},
-    {"tour page 6", {114, 100, 387, 112}, kScreen, 5, 22, 4, "On the following the types of bets are shown"},
+    {"tour page 6",
+     {114, 100, 387, 112},
+     kScreen,
+     5,
+     22,
+     4,
+     "On the following the types of bets are shown"},
     {"tour page 7", {10, 8, 182, 19}, kScreen, 6, 20, 4, "Here are the types of bets:"},
     {"tour page 7", {314, 12, 434, 23}, kScreen, 6, 20, 4, "The trio 00,3,4 bet"},
     {"tour page 7", {170, 67, 308, 79}, kScreen, 6, 22, 4, "The single number bet"},
@@ -166,24 +192,53 @@ const Caption kCaptions[] = {
     {"tour page 7", {384, 322, 521, 332}, kScreen, 6, 22, 4, "The special bet - 0/00"},
     {"tour page 8", {232, 160, 446, 172}, kScreen, 6, 22, 4, "This ends the tour.  Enjoy playing!"},
     // The tour's keyboard section.
-    {"tour keys", {150, 236, 610, 248}, kScreen, 6, 22, 4,
+    {"tour keys",
+     {150, 236, 610, 248},
+     kScreen,
+     6,
+     22,
+     4,
      "By pressing the key 'b' betting starts and you then enter the bet number"},
-    {"tour keys", {224, 278, 521, 289}, kScreen, 6, 22, 4, "Then enter the amount of chips you want to bet"},
+    {"tour keys",
+     {224, 278, 521, 289},
+     kScreen,
+     6,
+     22,
+     4,
+     "Then enter the amount of chips you want to bet"},
     {"tour keys", kKeys5, kScreen, 5, 22, 4, " There are charts available as an aid for"},
     {"tour keys", kKeys5, kScreen, 5, 134, 4, "your selection from 180 betting options "},
     {"tour keys", kKeys5, kScreen, 5, 246, 4, "to make a bet in the game of Vantorel!"},
-    {"tour keys", {2, 100, 396, 112}, kScreen, 5, 22, 4,
+    {"tour keys",
+     {2, 100, 396, 112},
+     kScreen,
+     5,
+     22,
+     4,
      "A chip will appear on the designated spot for the bet just made"},
     {"tour keys", kKeys9, kScreen, 5, 22, 4, "This chip marks the spot for bet number 142 - the"},
-    {"tour keys", kKeys9, kScreen, 5, 168, 4, "en carre bet, for the 4 numbers of 6, 7, 10, and 11"},
-    {"tour keys", {274, 79, 630, 91}, kScreen, 5, 22, 4,
+    {"tour keys", kKeys9, kScreen, 5, 168, 4,
+     "en carre bet, for the 4 numbers of 6, 7, 10, and 11"},
+    {"tour keys",
+     {274, 79, 630, 91},
+     kScreen,
+     5,
+     22,
+     4,
      "And then shows '20' for the amount of 20 chips being bet"},
-    {"tour keys", {294, 144, 549, 156}, kScreen, 5, 22, 4, "When finished making bets key 's' to spin"},
+    {"tour keys",
+     {294, 144, 549, 156},
+     kScreen,
+     5,
+     22,
+     4,
+     "When finished making bets key 's' to spin"},
     // Launcher: the styled titles inside the lower frame, the caution notice.
     {"title", kLowerFrame, kPixels, 116 - 81, 220 - 197, 28, "ROULETTE", 3},
     {"title", kLowerFrame, kPixels, 178 - 81, 300 - 197, 8, "The 40-number version", 2},
     {"caution", kCaution, kPixels, 200, 18, 8, "CAUTION", 0, kStopInCaution},
-    {"caution", kCaution, kPixels, 40, 46, 8, "The program you are about to play", 0, kStopInCaution},
+    {"caution", kCaution, kPixels, 40, 46, 8, "The program you are about to play", 0,
+     kStopInCaution},
     {"caution", kCaution, kPixels, 40, 72, 8, "must be handled with care.  The "},
     {"caution", kCaution, kPixels, 40, 98, 8, "creator assumes no responsiblity"},
     {"caution", kCaution, kPixels, 40, 124, 8, "whatsoever to anyone becoming an"},
@@ -219,9 +274,10 @@ TEST(Captions, EveryCaptionFitsItsBox) {
         const Placed p = place(c);
         EXPECT_GE(p.x1, c.box.x1);
         EXPECT_GE(p.y1, c.box.y1);
-        EXPECT_LE(p.x2, c.endBefore ? c.endBefore - 1 : c.box.x2) << "the caption runs " << p.x2 - c.box.x2
-                                                                << " pixels past the right edge";
-        EXPECT_LE(p.y2, c.box.y2) << "the caption runs " << p.y2 - c.box.y2 << " rows below the box";
+        EXPECT_LE(p.x2, c.endBefore ? c.endBefore - 1 : c.box.x2)
+            << "the caption runs " << p.x2 - c.box.x2 << " pixels past the right edge";
+        EXPECT_LE(p.y2, c.box.y2) << "the caption runs " << p.y2 - c.box.y2
+                                  << " rows below the box";
         if (c.avoid) {
             const bool apart = p.x2 < c.avoid->x1 || p.x1 > c.avoid->x2 || p.y2 < c.avoid->y1 ||
                                p.y1 > c.avoid->y2;

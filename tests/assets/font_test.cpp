@@ -15,7 +15,9 @@ using assets_test::walkGlyphs;
 
 std::string one(int code) { return std::string(1, static_cast<char>(code)); }
 
-bool isNarrow(int code) { return std::string(" .,:;'!il|").find(static_cast<char>(code)) != std::string::npos; }
+bool isNarrow(int code) {
+    return std::string(" .,:;'!il|").find(static_cast<char>(code)) != std::string::npos;
+}
 
 TEST(FontFile, HasOneCrLfLinePerCodeAndNoMore) {
     const auto& f = fontFile();
@@ -45,7 +47,8 @@ TEST(FontFile, EveryGlyphRunsAndEndsOnItsRow) {
             int x = 100, y = 150, size = scale, colour = 15, angle = 0;
             ASSERT_NO_THROW(vnt::drawVectorText(*d, one(code), x, y, size, colour, angle))
                 << "code " << code << " at scale " << scale;
-            EXPECT_EQ(vnt::graphicsCursor(*d, 1), 150.0f) << "code " << code << " at scale " << scale;
+            EXPECT_EQ(vnt::graphicsCursor(*d, 1), 150.0f)
+                << "code " << code << " at scale " << scale;
             EXPECT_EQ(vnt::graphicsCursor(*d, 0), 100.0f + w.endX * scale / 4)
                 << "code " << code << " at scale " << scale;
         }

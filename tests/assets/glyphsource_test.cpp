@@ -1,8 +1,8 @@
 // The font source reader and compiler: the turtle strings it writes and its
 // messages about bad sources.
-#include <gtest/gtest.h>
-
 #include "tools/font/glyphsource.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,9 +41,11 @@ TEST(GlyphSource, BadSourcesNameTheFileLineAndFault) {
     };
     const Case cases[] = {
         {"glyph 'A'\n 0,10\n", "t.txt, line 2: point 0,10 is off the grid"},
-        {"glyph 'A'\n 0,1\nglyph 'A'\n", "t.txt, line 3: character code 65 already has a glyph (line 1)"},
+        {"glyph 'A'\n 0,1\nglyph 'A'\n",
+         "t.txt, line 3: character code 65 already has a glyph (line 1)"},
         {" 0,1 2,2\n", "t.txt, line 1: a stroke before the first \"glyph\" line"},
-        {"glyph 'A' advance 3\n 4,1\n", "t.txt, line 2: point 4,1 lies beyond the glyph's advance of 3"},
+        {"glyph 'A' advance 3\n 4,1\n",
+         "t.txt, line 2: point 4,1 lies beyond the glyph's advance of 3"},
         {"glyph 'A'\n 1;2\n", "t.txt, line 2: a point is written x,y"},
         {"glyph 300\n", "t.txt, line 1: the character code must be a number 0..256"},
         {"glyph 'AB'\n", "t.txt, line 1: a quoted character must be one character"},

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kGrid = 7;   // the colour of the layout's lines (light grey)
+constexpr int kGrid = 7;  // the colour of the layout's lines (light grey)
 
 // The table screen's pictures put where the screen puts them, nothing else.
 class Layout : public ::testing::Test {
@@ -22,7 +22,7 @@ protected:
         const struct {
             const char* file;
             int x, y;
-        } pictures[] = {{"vntm.bax", 14, 10},     {"vnts.bax", 544, 132}, {"vntla.BAX", 380, 25},
+        } pictures[] = {{"vntm.bax", 14, 10},    {"vnts.bax", 544, 132},  {"vntla.BAX", 380, 25},
                         {"vntsw.bax", 110, 168}, {"vntse.bax", 240, 168}, {"vntnw.bax", 110, 0},
                         {"vntne.bax", 240, 0},   {"sigfoot2.bax", 2, 328}};
         for (const auto& p : pictures) {
@@ -49,7 +49,7 @@ protected:
 vnt::Display* Layout::display = nullptr;
 
 struct Band {
-    int lo, hi;   // exclusive bounds, as the hit regions use them
+    int lo, hi;  // exclusive bounds, as the hit regions use them
 };
 // Column bands L, C1, G1, C2, G2, C3, G3, C4, R and the row bands of the numbers.
 const Band kColumn[4] = {{135, 165}, {197, 228}, {260, 288}, {320, 348}};
@@ -78,7 +78,8 @@ std::pair<int, int> marker(int n) {
 // The chip spot of every bet.
 std::map<int, std::pair<int, int>> chipSpots() {
     std::map<int, std::pair<int, int>> s;
-    const int cellX[4] = {150, 210, 270, 330}, cellY[10] = {44, 73, 102, 131, 160, 188, 217, 246, 275, 304};
+    const int cellX[4] = {150, 210, 270, 330},
+              cellY[10] = {44, 73, 102, 131, 160, 188, 217, 246, 275, 304};
     const int rowY[10] = {44, 73, 102, 131, 160, 187, 216, 245, 274, 303};
     const int pairX[3] = {180, 244, 305}, lineX[4] = {150, 210, 272, 330};
     const int lineY[9] = {57, 86, 115, 144, 173, 200, 229, 258, 287};
@@ -96,10 +97,11 @@ std::map<int, std::pair<int, int>> chipSpots() {
     for (int c = 0; c < 4; ++c) s[123 + c] = {lineX[c], 31};
     for (int k = 0; k < 10; ++k) s[41 + k] = {402, 44 + 29 * k};
     const std::map<int, std::pair<int, int>> single = {
-        {4, {334, 44}},    {20, {331, 160}},  {24, {331, 188}},  {32, {332, 246}},  {35, {273, 275}},
-        {40, {332, 303}},  {51, {148, 332}},  {52, {206, 332}},  {53, {270, 332}},  {54, {330, 332}},
-        {165, {180, 31}},  {137, {244, 31}},  {166, {304, 31}},  {55, {162, 15}},   {167, {244, 16}},
-        {56, {282, 14}},   {177, {180, 332}}, {178, {244, 332}}, {179, {304, 332}}, {180, {364, 332}}};
+        {4, {334, 44}},    {20, {331, 160}},  {24, {331, 188}},  {32, {332, 246}},
+        {35, {273, 275}},  {40, {332, 303}},  {51, {148, 332}},  {52, {206, 332}},
+        {53, {270, 332}},  {54, {330, 332}},  {165, {180, 31}},  {137, {244, 31}},
+        {166, {304, 31}},  {55, {162, 15}},   {167, {244, 16}},  {56, {282, 14}},
+        {177, {180, 332}}, {178, {244, 332}}, {179, {304, 332}}, {180, {364, 332}}};
     for (const auto& [bet, spot] : single) s[bet] = spot;
     return s;
 }
@@ -121,13 +123,17 @@ TEST_F(Layout, LinesRunThroughTheLineBandsOnly) {
     auto lined = [&](Band x, Band y) { return count(x.lo, x.hi, y.lo, y.hi, kGrid) > 0; };
     for (int c = 0; c < 4; ++c) {
         EXPECT_TRUE(lined(kColumn[c], kTop)) << "no line under 0 and 00 above column " << c + 1;
-        for (int h = 0; h < 9; ++h) EXPECT_TRUE(lined(kColumn[c], kLine[h])) << "column " << c + 1 << " line " << h + 1;
+        for (int h = 0; h < 9; ++h)
+            EXPECT_TRUE(lined(kColumn[c], kLine[h])) << "column " << c + 1 << " line " << h + 1;
         EXPECT_FALSE(lined(kColumn[c], kBottom)) << "the spot of column " << c + 1 << " is crossed";
-        EXPECT_FALSE(lined(kColumn[c], kZero)) << "the 0 or 00 box is crossed above column " << c + 1;
+        EXPECT_FALSE(lined(kColumn[c], kZero))
+            << "the 0 or 00 box is crossed above column " << c + 1;
     }
     for (int g = 0; g < 3; ++g) {
-        for (int r = 0; r < 10; ++r) EXPECT_TRUE(lined(kGap[g], kRow[r])) << "gap " << g + 1 << " row " << r + 1;
-        EXPECT_TRUE(lined(kGap[g], kBottom)) << "between the column spots " << g + 1 << " and " << g + 2;
+        for (int r = 0; r < 10; ++r)
+            EXPECT_TRUE(lined(kGap[g], kRow[r])) << "gap " << g + 1 << " row " << r + 1;
+        EXPECT_TRUE(lined(kGap[g], kBottom))
+            << "between the column spots " << g + 1 << " and " << g + 2;
     }
     EXPECT_TRUE(lined(kGap[1], kZero)) << "0 and 00 need their dividing line";
     for (int r = 0; r < 10; ++r) {
@@ -205,7 +211,7 @@ TEST_F(Layout, NothingLiesUnderTheScreensOwnRulesAndFrames) {
 TEST_F(Layout, SpecialBetsLabelsStayInTheirSpots) {
     for (int k = 0; k < 10; ++k) {
         SCOPED_TRACE("bet " + std::to_string(41 + k));
-        const int top = 29 + 29 * k, bottom = 58 + 29 * k;   // the spot's lines
+        const int top = 29 + 29 * k, bottom = 58 + 29 * k;  // the spot's lines
         int inked = 0;
         for (int y = 27; y <= 320; ++y)
             for (int x = 412; x <= 500; ++x) {

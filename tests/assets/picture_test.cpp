@@ -21,10 +21,10 @@ struct Rect {
 struct Placement {
     const char* file;
     const char* screen;
-    int words;           // the buffer that screen reserves
-    int x, y;            // page pixel of the top-left corner
-    int width, height;   // the size the screens are laid out for
-    Rect within;         // where it must lie on that screen
+    int words;          // the buffer that screen reserves
+    int x, y;           // page pixel of the top-left corner
+    int width, height;  // the size the screens are laid out for
+    Rect within;        // where it must lie on that screen
 };
 
 constexpr Rect kPage{0, 0, 639, 349};

@@ -36,9 +36,11 @@ protected:
         for (const auto& entry : fs::directory_iterator(VNT_BUILD_DIR)) {
             const std::string name = entry.path().filename().string();
             const std::string ext = entry.path().extension().string();
-            const bool data = ext == ".bax" || ext == ".BAX" || ext == ".ttl" || name == "ASCII.VEC";
+            const bool data =
+                ext == ".bax" || ext == ".BAX" || ext == ".ttl" || name == "ASCII.VEC";
             const bool program = name == "vntstart" || name == "vntplay" || name == "vnttour";
-            if (entry.is_regular_file() && (data || program)) fs::copy_file(entry.path(), dir / name);
+            if (entry.is_regular_file() && (data || program))
+                fs::copy_file(entry.path(), dir / name);
         }
     }
     void TearDown() override {
@@ -53,9 +55,10 @@ protected:
         std::ofstream(dir / "script.txt") << script;
         const std::string d = dir.string();
         // The time limit only guards against a hang.
-        const std::string command = "cd '" + d + "' && env -i VANTOREL_HOST=headless VANTOREL_SCRIPT='" +
-                                    d + "/script.txt' timeout 60 ./" + program + " >'" + d + "/out.txt' 2>'" +
-                                    d + "/err.txt'; echo $? >'" + d + "/status.txt'";
+        const std::string command =
+            "cd '" + d + "' && env -i VANTOREL_HOST=headless VANTOREL_SCRIPT='" + d +
+            "/script.txt' timeout 60 ./" + program + " >'" + d + "/out.txt' 2>'" + d +
+            "/err.txt'; echo $? >'" + d + "/status.txt'";
         Outcome outcome;
         if (std::system(command.c_str()) != 0) return outcome;
         std::ifstream(dir / "status.txt") >> outcome.status;
@@ -84,7 +87,8 @@ TEST_F(FailureTest, APictureThatIsAFifoIsReportedInsteadOfHangingTheGame) {
     ASSERT_EQ(mkfifo((dir / "vntm.bax").c_str(), 0600), 0);
     const Outcome outcome = run("vntplay", "idle\nkey Esc\nidle\nkey Y\n");
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.errors, "vntplay: loadPicture: picture file vntm.bax is a FIFO, not a regular file\n");
+    EXPECT_EQ(outcome.errors,
+              "vntplay: loadPicture: picture file vntm.bax is a FIFO, not a regular file\n");
 }
 
 TEST_F(FailureTest, TheLauncherReportsAGameThatFailedOrWasKilled) {

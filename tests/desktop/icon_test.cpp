@@ -49,7 +49,8 @@ icon::Drawing drawing(const std::string& body) {
     std::string error;
     EXPECT_TRUE(icon::parseDrawing(
         "<?xml version=\"1.0\"?><!-- a test -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-        "viewBox=\"0 0 16 16\">" + body + "</svg>",
+        "viewBox=\"0 0 16 16\">" +
+            body + "</svg>",
         d, error))
         << error;
     return d;
@@ -64,7 +65,7 @@ TEST(IconPainter, FillsStrokesAndPaintsInOrder) {
     const std::vector<uint8_t> px = icon::paint(d, 16);
     EXPECT_TRUE(opaque(at(px, 16, 8, 8), 0xFF0000));
     EXPECT_TRUE(opaque(at(px, 16, 0, 15), 0xFFFFFF));
-    EXPECT_TRUE(opaque(at(px, 16, 8, 1), 0x0000FF));   // the line covers y 1..3
+    EXPECT_TRUE(opaque(at(px, 16, 8, 1), 0x0000FF));  // the line covers y 1..3
     EXPECT_TRUE(opaque(at(px, 16, 8, 2), 0x0000FF));
     EXPECT_TRUE(opaque(at(px, 16, 1, 2), 0xFFFFFF));   // butt cap: nothing left of x 2
     EXPECT_TRUE(opaque(at(px, 16, 14, 2), 0xFFFFFF));  // nor right of x 14
@@ -80,7 +81,7 @@ TEST(IconPainter, RoundCapsArcsAndTransparency) {
         "<path d=\"M 4 8 L 12 8\" stroke=\"#00FF00\" stroke-width=\"2\" stroke-linecap=\"round\"/>"
         "<path d=\"M 8 8 L 8 0 A 8 8 0 0 1 16 8 Z\" fill=\"#FFFF00\"/>");
     const std::vector<uint8_t> px = icon::paint(d, 16);
-    EXPECT_EQ(at(px, 16, 0, 0).a, 0);                 // nothing painted: transparent
+    EXPECT_EQ(at(px, 16, 0, 0).a, 0);  // nothing painted: transparent
     // The round cap reaches into x 3..4 by a quarter disc; a butt cap would not.
     const Pixel cap = at(px, 16, 3, 8);
     EXPECT_EQ(cap.g, 255);
@@ -109,8 +110,8 @@ TEST(IconPainter, RefusesWhatItCannotPaint) {
     for (const char* body : bodies) {
         icon::Drawing d;
         std::string error;
-        EXPECT_FALSE(icon::parseDrawing(std::string("<svg viewBox=\"0 0 16 16\">") + body + "</svg>",
-                                        d, error))
+        EXPECT_FALSE(icon::parseDrawing(
+            std::string("<svg viewBox=\"0 0 16 16\">") + body + "</svg>", d, error))
             << body;
         EXPECT_NE(error, "") << body;
     }
@@ -219,7 +220,8 @@ TEST(DesktopEntry, NamesTheWindowClassTheIconAndAFittingCategory) {
     EXPECT_NE(metainfo.find("<content_attribute id=\"money-gambling\">mild</content_attribute>"),
               std::string::npos);
     for (const char* program : {"vntstart", "vntplay", "vnttour"})
-        EXPECT_NE(metainfo.find(std::string("<binary>") + program + "</binary>"), std::string::npos);
+        EXPECT_NE(metainfo.find(std::string("<binary>") + program + "</binary>"),
+                  std::string::npos);
 }
 
 }  // namespace

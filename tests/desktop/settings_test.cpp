@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -29,12 +29,16 @@ class Variable {
 public:
     Variable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~Variable() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -71,7 +75,8 @@ TEST(SettingsPath, FromXdgConfigHomeElseHome) {
     for (const auto& c : cases) {
         Variable xdg("XDG_CONFIG_HOME", c.xdg);
         Variable home("HOME", c.home);
-        EXPECT_EQ(settingsPath(), c.path) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+        EXPECT_EQ(settingsPath(), c.path)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
     }
 }
 

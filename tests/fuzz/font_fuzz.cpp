@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setScreenMode(*d, ScreenMode::Graphics);
     for (std::string& glyph : d->font.glyphs) glyph.clear();
     d->missingFileWording = MissingFileWording{};
-    if (size % 2 == 1) d->missingFileWording = {"Vektorzeichensatz '", "' kann nicht geladen werden!", "Taste..."};
+    if (size % 2 == 1)
+        d->missingFileWording = {"Vektorzeichensatz '", "' kann nicht geladen werden!", "Taste..."};
     try {
         checkFilePresent(*d, path);
     } catch (const platform::ProgramEnd&) {

@@ -47,8 +47,8 @@ inline void expectOpaqueText8(const Shot& s, const std::string& text, int x, int
     for (size_t i = 0; i < text.size(); ++i)
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 8; ++c) {
-                const bool on = (platform::kGlyphs8[static_cast<unsigned char>(text[i])][r] &
-                                 (0x80 >> c)) != 0;
+                const bool on =
+                    (platform::kGlyphs8[static_cast<unsigned char>(text[i])][r] & (0x80 >> c)) != 0;
                 EXPECT_EQ(s.at(x + 8 * static_cast<int>(i) + c, y + r), rgbOf(on ? ink : 0))
                     << "\"" << text << "\" character " << i << " row " << r << " column " << c;
             }
@@ -101,8 +101,8 @@ inline void expectOutcomeShown(const Shot& s, int outcome) {
                 if (digit == 0 && col == 4 && row >= 1 && row <= 5) dx = 35;
                 const bool set = expected::kBigDigits[digit][row][col] == '#';
                 EXPECT_EQ(s.at(x + dx + 3, 70 + 7 * row), rgbOf(set ? ink : 0))
-                    << "outcome " << outcome << " digit " << digit << " at " << x << " col "
-                    << col << " row " << row;
+                    << "outcome " << outcome << " digit " << digit << " at " << x << " col " << col
+                    << " row " << row;
             }
     EXPECT_EQ(s.at(532, 90), rgbOf(2));
     EXPECT_EQ(s.at(533, 90), rgbOf(14));

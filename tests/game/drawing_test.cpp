@@ -45,8 +45,7 @@ void expectSmallDigit(const GameProgram& g, char digit, int x) {
 
 void expectNoSmallDigit(const GameProgram& g, int x) {
     for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(px(g, x + 4 * c + 1, 200 + 4 * r), 0) << "x " << x;
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(px(g, x + 4 * c + 1, 200 + 4 * r), 0) << "x " << x;
 }
 
 // The 8 x 8 glyph of `code` drawn in mode 1 with ink `colour` at (x, y).
@@ -62,8 +61,8 @@ struct PanelCase {
     int chips;
     std::string digits;  // as shown
     int firstX;
-    int stacks;          // 0: no stack chip
-    int after;           // the balance after the refresh
+    int stacks;  // 0: no stack chip
+    int after;   // the balance after the refresh
 };
 
 class StatusPanel : public ::testing::TestWithParam<PanelCase> {};
@@ -97,15 +96,15 @@ TEST_P(StatusPanel, ShowsTheBalanceWhereThePanelPutsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Balances, StatusPanel,
-    ::testing::Values(PanelCase{100, "100", 558, 0, 100}, PanelCase{0, "0", 576, 0, 0},
-                      PanelCase{9'999, "9999", 549, 0, 9'999},
-                      PanelCase{10'000, "0", 576, 1, 10'000},
-                      PanelCase{123'456, "3456", 549, 12, 123'456},
-                      PanelCase{99'990'001, "1", 576, 9'999, 99'990'001},
-                      PanelCase{99'999'999, "9999", 549, 9'999, 99'999'999},
-                      PanelCase{120'000'000, "99999999", 513, 0, 99'999'999}));
+INSTANTIATE_TEST_SUITE_P(Balances, StatusPanel,
+                         ::testing::Values(PanelCase{100, "100", 558, 0, 100},
+                                           PanelCase{0, "0", 576, 0, 0},
+                                           PanelCase{9'999, "9999", 549, 0, 9'999},
+                                           PanelCase{10'000, "0", 576, 1, 10'000},
+                                           PanelCase{123'456, "3456", 549, 12, 123'456},
+                                           PanelCase{99'990'001, "1", 576, 9'999, 99'990'001},
+                                           PanelCase{99'999'999, "9999", 549, 9'999, 99'999'999},
+                                           PanelCase{120'000'000, "99999999", 513, 0, 99'999'999}));
 
 TEST(StatusPanelRefresh, FallingBalanceLeavesOnlyItsNewDigits) {
     auto g = freshGame();
@@ -176,8 +175,7 @@ TEST_P(PanelAfterAnotherBalance, ShowsWhatAFreshTableShows) {
     // Page 1 holds the same, so that a later restore shows the balance.
     for (int y = 180; y < 256; ++y)
         for (int x = 500; x < kPageWidth; ++x)
-            ASSERT_EQ(g->display.state.page1[static_cast<size_t>(y) * kPageWidth + x],
-                      px(*g, x, y))
+            ASSERT_EQ(g->display.state.page1[static_cast<size_t>(y) * kPageWidth + x], px(*g, x, y))
                 << "page 1 at (" << x << ", " << y << ")";
 }
 
@@ -244,8 +242,8 @@ TEST(StatusPanelRefresh, TheCappedBalanceSpillsOnlyUntilTheNextRefresh) {
 TEST(StatusPanelOnTheTable, EveryRefreshLeavesWhatAFreshTableWithThatBalanceShows) {
     auto g = freshGame();
     drawTableScreen(g->display);
-    for (const int balance : {100, 120'000'000, 5'000, 100'090, 95'090, 15'000, 5'000,
-                              99'999'999, 0, 1'230'000, 20'000}) {
+    for (const int balance : {100, 120'000'000, 5'000, 100'090, 95'090, 15'000, 5'000, 99'999'999,
+                              0, 1'230'000, 20'000}) {
         g->table.chipsLeft = balance;
         refreshStatusPanel(*g);
 
@@ -257,11 +255,11 @@ TEST(StatusPanelOnTheTable, EveryRefreshLeavesWhatAFreshTableWithThatBalanceShow
         int wrong = 0;
         for (size_t i = 0; i < want.size(); ++i) {
             if (g->display.state.screen.page[i] != want[i] && ++wrong <= 3)
-                ADD_FAILURE() << "balance " << balance << ": page 0 at (" << i % kPageWidth
-                              << ", " << i / kPageWidth << ")";
+                ADD_FAILURE() << "balance " << balance << ": page 0 at (" << i % kPageWidth << ", "
+                              << i / kPageWidth << ")";
             if (g->display.state.page1[i] != want[i] && ++wrong <= 3)
-                ADD_FAILURE() << "balance " << balance << ": page 1 at (" << i % kPageWidth
-                              << ", " << i / kPageWidth << ")";
+                ADD_FAILURE() << "balance " << balance << ": page 1 at (" << i % kPageWidth << ", "
+                              << i / kPageWidth << ")";
         }
         EXPECT_EQ(wrong, 0) << "balance " << balance;
     }
@@ -327,7 +325,6 @@ TEST(ChipMarker, SuppressedLabelOnceThenBack) {
 
 // ---- The spin's number display ----
 
-
 // A big dot is rings of radius 1 and 3; the outer ring's right point shows it.
 void expectBigDigit(const GameProgram& g, int digit, int x, int colour) {
     for (int row = 0; row < 7; ++row)
@@ -373,8 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{41, 3, {{0, 540}, {0, 590}}}, NumberCase{0, 3, {{0, 565}}},
                       NumberCase{40, 14, {{4, 540}, {0, 590}}},
                       NumberCase{19, 10, {{1, 540}, {9, 590}}},
-                      NumberCase{36, 10, {{3, 540}, {6, 590}}},
-                      NumberCase{8, 10, {{8, 565}}}, NumberCase{5, 14, {{5, 565}}}));
+                      NumberCase{36, 10, {{3, 540}, {6, 590}}}, NumberCase{8, 10, {{8, 565}}},
+                      NumberCase{5, 14, {{5, 565}}}));
 
 TEST(OutcomeMarkerDrawing, FramesTheBoxOfOne) {
     auto g = freshGame();

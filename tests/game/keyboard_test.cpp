@@ -48,8 +48,8 @@ TEST(KeyboardPlay, BetByNumberAndStakeThenSpinFromTheBetField) {
     ASSERT_TRUE(placed.ok);
     expectOpaqueText8(placed, "bet:", 552, 255, 12);
     expectOpaqueText8(placed, "chips:", 536, 283, 12);
-    expectChipAt(placed, 330, 102);                         // bet 12
-    expectGlyphPixels(placed, "5", 330 + 9, 102, 12, 8);    // " 5" in the 8-pixel font
+    expectChipAt(placed, 330, 102);                       // bet 12
+    expectGlyphPixels(placed, "5", 330 + 9, 102, 12, 8);  // " 5" in the 8-pixel font
 
     const Shot spun = readShot(run, "spun");
     ASSERT_TRUE(spun.ok);
@@ -68,9 +68,9 @@ TEST(KeyboardPlay, FieldsRefuseWhatTheyMust) {
                                "type 1234\nkey Enter\n"  // the fourth digit is ignored: 123
                                "type 2\nkey Enter\n"
                                "type 19\nkey Backspace\ntype 7\nkey Enter\n"  // 17
-                               "type 3S\nkey Enter\n"    // capital S is no spin key
+                               "type 3S\nkey Enter\n"  // capital S is no spin key
                                "type 20\nkey Enter\n"
-                               "type 4s\n"               // stake 4 placed, then the spin
+                               "type 4s\n"  // stake 4 placed, then the spin
                                "idle\nkey Y\n" +
                                kLeave;
     const ProgramRun run = runGame("keyboard-fields", script);
@@ -86,11 +86,11 @@ TEST(KeyboardPlay, StakeAboveTheBalanceBeepsTwiceAndShowsTheStopSign) {
                                "idle\ntype 1\nkey Enter\n"
                                "idle\ntype 150\nkey Enter\n"
                                "idle\nshot stop\n"
-                               "key Y\n"                 // closes the stop sign only
+                               "key Y\n"  // closes the stop sign only
                                "idle\nshot bank\nkey N\n"
                                "idle\ntype 100\nkey Enter\n"  // the whole balance fits
                                "idle\ntype 2\nkey Enter\n"
-                               "idle\ntype 1\nkey Enter\n"    // 1 > 0 chips
+                               "idle\ntype 1\nkey Enter\n"  // 1 > 0 chips
                                "idle\nkey x\n"
                                "idle\nkey Y\n"                // buy ...
                                "idle\ntype 250\nkey Enter\n"  // ... 250 chips
@@ -109,13 +109,12 @@ TEST(KeyboardPlay, StakeAboveTheBalanceBeepsTwiceAndShowsTheStopSign) {
         if (l == "beep" || l.rfind("bet ", 0) == 0 || l.rfind("balance ", 0) == 0)
             events.push_back(l);
     const std::vector<std::string> expected = {
-        "balance 100", "beep", "beep", "balance 100",  // the stop sign, then the bank's N
-        "bet 1 100",   "balance 0",                    //
-        "beep",        "beep", "balance 0",            // the bank's Y: refreshed first
+        "balance 100", "beep",      "beep",      "balance 100",  // the stop sign, then the bank's N
+        "bet 1 100",   "balance 0",                              //
+        "beep",        "beep",      "balance 0",                 // the bank's Y: refreshed first
         "balance 250", "bet 2 250", "balance 0"};
     ASSERT_GE(events.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + expected.size()),
-              expected);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + expected.size()), expected);
     expectSettlement(run);
 
     const Shot stop = readShot(run, "stop");
@@ -136,27 +135,27 @@ TEST(KeyboardPlay, StakeAboveTheBalanceBeepsTwiceAndShowsTheStopSign) {
 
 TEST(KeyboardPlay, ChipBankCapitalsPlayAgainAndTheExitQuestion) {
     const std::string script =
-        "idle\nkey C\nkey B\nkey M\n"           // capitals do nothing
+        "idle\nkey C\nkey B\nkey M\n"  // capitals do nothing
         "key c\nidle\nkey Y\n"
-        "idle\ntype 250\nkey Enter\n"           // 350 chips
+        "idle\ntype 250\nkey Enter\n"  // 350 chips
         "idle\nkey c\nidle\nkey Y\n"
-        "idle\nkey Enter\n"                      // buys nothing
-        "idle\nkey b\nidle\nkey s\n"             // a spin without bets
-        "idle\nkey N\n"                          // no more play ...
-        "idle\nkey N\n"                          // ... but stay
+        "idle\nkey Enter\n"           // buys nothing
+        "idle\nkey b\nidle\nkey s\n"  // a spin without bets
+        "idle\nkey N\n"               // no more play ...
+        "idle\nkey N\n"               // ... but stay
         "idle\nkey b\n"
         "idle\ntype 1\nkey Enter\ntype 350\nkey Enter\n"
         "idle\nkey s\n"
         "idle\nkey N\n"
-        "idle\nkey Y\n";                         // leave
+        "idle\nkey Y\n";  // leave
     const ProgramRun run = runGame("keyboard-bank", script);
     expectCleanEnd(run);
     EXPECT_EQ(bets(run), std::vector<std::string>{"bet 1 350"});
     const auto balances = linesOf(run, "balance");
     ASSERT_GE(balances.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(balances.begin(), balances.begin() + 5),
-              (std::vector<std::string>{"balance 100", "balance 100", "balance 350",
-                                        "balance 350", "balance 350"}));
+              (std::vector<std::string>{"balance 100", "balance 100", "balance 350", "balance 350",
+                                        "balance 350"}));
     EXPECT_EQ(linesOf(run, "outcome").size(), 2u);
 
     // The spin without bets changes nothing; N and N bring no refresh, and the

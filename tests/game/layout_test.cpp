@@ -23,7 +23,7 @@ std::vector<int> expectedOrder() {
     run(1, 40);
     run(55, 56);
     run(57, 86);
-    for (int h = 0; h < 9; ++h)                 // the lines between rows, line by line
+    for (int h = 0; h < 9; ++h)  // the lines between rows, line by line
         for (int c = 0; c < 4; ++c) order.push_back(87 + 9 * c + h);
     run(123, 126);
     run(127, 136);
@@ -78,20 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Number cells, lines, crossings and the bottom spots.
         PointCase{150, 44, 1}, PointCase{180, 44, 57}, PointCase{244, 86, 142},
         PointCase{180, 332, 177}, PointCase{125, 330, 51}, PointCase{125, 44, 127},
-        PointCase{362, 44, 0}, PointCase{212, 102, 10}, PointCase{210, 86, 97}, PointCase{244, 115, 145},
-        PointCase{330, 304, 40}, PointCase{364, 287, 176}, PointCase{364, 332, 180},
-        PointCase{150, 31, 123}, PointCase{180, 31, 165}, PointCase{244, 31, 137},
-        PointCase{304, 31, 166}, PointCase{162, 15, 55}, PointCase{244, 16, 167},
-        PointCase{282, 14, 56},
+        PointCase{362, 44, 0}, PointCase{212, 102, 10}, PointCase{210, 86, 97},
+        PointCase{244, 115, 145}, PointCase{330, 304, 40}, PointCase{364, 287, 176},
+        PointCase{364, 332, 180}, PointCase{150, 31, 123}, PointCase{180, 31, 165},
+        PointCase{244, 31, 137}, PointCase{304, 31, 166}, PointCase{162, 15, 55},
+        PointCase{244, 16, 167}, PointCase{282, 14, 56},
         // Boundaries are outside: x 165 and y 50 in a number column or row.
-        PointCase{165, 44, 0}, PointCase{150, 50, 0}, PointCase{135, 44, 0},
-        PointCase{150, 37, 0}, PointCase{150, 314, 0}, PointCase{150, 315, 0},
+        PointCase{165, 44, 0}, PointCase{150, 50, 0}, PointCase{135, 44, 0}, PointCase{150, 37, 0},
+        PointCase{150, 314, 0}, PointCase{150, 315, 0},
         // The first column spot reaches left to x 121 and takes x 135.
         PointCase{121, 330, 0}, PointCase{122, 330, 51}, PointCase{135, 330, 51},
         PointCase{164, 330, 51}, PointCase{165, 330, 0},
         // No region: C2, C4, L and R of the 0/00 band; L and R of the top line.
-        PointCase{210, 14, 0}, PointCase{330, 14, 0}, PointCase{120, 14, 0},
-        PointCase{120, 31, 0}, PointCase{364, 31, 0}, PointCase{120, 57, 0},
+        PointCase{210, 14, 0}, PointCase{330, 14, 0}, PointCase{120, 14, 0}, PointCase{120, 31, 0},
+        PointCase{364, 31, 0}, PointCase{120, 57, 0},
         // The special bets.
         PointCase{450, 30, 41}, PointCase{450, 57, 41}, PointCase{450, 58, 0},
         PointCase{450, 59, 42}, PointCase{450, 87, 0}, PointCase{450, 88, 43},
@@ -128,11 +128,11 @@ TEST(ChipSpots, NamedSpots) {
     struct Case {
         int bet, x, y;
     };
-    for (const Case c : {Case{142, 244, 85}, Case{12, 330, 102}, Case{50, 402, 305},
-                         Case{41, 402, 44}, Case{1, 150, 44}, Case{4, 334, 44},
-                         Case{35, 273, 275}, Case{86, 305, 303}, Case{122, 330, 287},
-                         Case{105, 272, 57}, Case{127, 120, 44}, Case{136, 120, 303},
-                         Case{168, 364, 57}, Case{126, 330, 31}, Case{164, 304, 286}}) {
+    for (const Case c :
+         {Case{142, 244, 85}, Case{12, 330, 102}, Case{50, 402, 305}, Case{41, 402, 44},
+          Case{1, 150, 44}, Case{4, 334, 44}, Case{35, 273, 275}, Case{86, 305, 303},
+          Case{122, 330, 287}, Case{105, 272, 57}, Case{127, 120, 44}, Case{136, 120, 303},
+          Case{168, 364, 57}, Case{126, 330, 31}, Case{164, 304, 286}}) {
         const ChipSpot s = chipSpotOf(c.bet);
         EXPECT_EQ(s.x, c.x) << "bet " << c.bet;
         EXPECT_EQ(s.y, c.y) << "bet " << c.bet;
@@ -143,10 +143,10 @@ TEST(OutcomeMarker, ReferencePoints) {
     struct Case {
         int outcome, x, y;
     };
-    for (const Case c : {Case{0, 153, 2}, Case{41, 278, 2}, Case{1, 124, 29}, Case{2, 184, 30},
-                         Case{12, 308, 86}, Case{13, 124, 114}, Case{17, 124, 143},
-                         Case{21, 124, 173}, Case{33, 124, 258}, Case{37, 124, 287},
-                         Case{40, 308, 288}}) {
+    for (const Case c :
+         {Case{0, 153, 2}, Case{41, 278, 2}, Case{1, 124, 29}, Case{2, 184, 30}, Case{12, 308, 86},
+          Case{13, 124, 114}, Case{17, 124, 143}, Case{21, 124, 173}, Case{33, 124, 258},
+          Case{37, 124, 287}, Case{40, 308, 288}}) {
         const MarkPoint m = markPointOf(c.outcome);
         EXPECT_EQ(m.x, c.x) << "outcome " << c.outcome;
         EXPECT_EQ(m.y, c.y) << "outcome " << c.outcome;

@@ -29,20 +29,19 @@ std::string clickOnNothing(int x, int y) {
 }
 
 TEST(PointerPlay, ClicksPickTheFirstRegionThatHoldsThePoint) {
-    std::string script =
-        "idle\nkey N\n"  // a key at the pick is taken and ignored
-        + clickOnNothing(362, 44) +
-        "idle\nclick 150 44\n"
-        "idle\nshot question\nkey Y\n"
-        "idle\ntype 10\nkey Enter\n"
-        "idle\nshot first\n";
+    std::string script = "idle\nkey N\n"  // a key at the pick is taken and ignored
+                         + clickOnNothing(362, 44) +
+                         "idle\nclick 150 44\n"
+                         "idle\nshot question\nkey Y\n"
+                         "idle\ntype 10\nkey Enter\n"
+                         "idle\nshot first\n";
     struct Pick {
         int x, y, bet;
     };
     const std::vector<Pick> picks = {
-        {244, 86, 142}, {450, 110, 43}, {450, 116, 44}, {450, 58, 0},  {450, 87, 0},
+        {244, 86, 142}, {450, 110, 43}, {450, 116, 44},  {450, 58, 0},   {450, 87, 0},
         {450, 318, 50}, {180, 44, 57},  {180, 332, 177}, {125, 330, 51}, {125, 44, 127},
-        {165, 44, 0},   {150, 50, 0},   {121, 330, 0},  {13, 12, 0},
+        {165, 44, 0},   {150, 50, 0},   {121, 330, 0},   {13, 12, 0},
     };
     std::vector<std::string> expected = {"bet 1 10"};
     for (const Pick& p : picks) {
@@ -53,19 +52,18 @@ TEST(PointerPlay, ClicksPickTheFirstRegionThatHoldsThePoint) {
             expected.push_back("bet " + std::to_string(p.bet) + " 1");
         }
     }
-    script +=
-        "idle\nshot nomenu\n" + clickOnNothing(553, 137) +
-        "idle\nclick 14 12\n"  // the menu
-        "idle\nshot menu\nkey Esc\n"
-        "idle\nclick 450 189\nidle\nkey Y\nidle\ntype 7\nkey Enter\n"  // bet 46, stake 7
-        "idle\nshot aftermenu\n"
-        "idle\nclick 330 102\nidle\nkey Y\nidle\nkey Enter\n"  // bet 12, stake 0
-        "idle\nshot zero\n"
-        "idle\nclick 554 137\n"  // spin
-        "idle\nshot spun\nkey Y\n"
-        "idle\nclick 300 200 right\n"  // no pick after the spin: play again once more
-        "idle\nkey Y\n"
-        "idle\nkey Esc\nidle\nkey Y\n";
+    script += "idle\nshot nomenu\n" + clickOnNothing(553, 137) +
+              "idle\nclick 14 12\n"  // the menu
+              "idle\nshot menu\nkey Esc\n"
+              "idle\nclick 450 189\nidle\nkey Y\nidle\ntype 7\nkey Enter\n"  // bet 46, stake 7
+              "idle\nshot aftermenu\n"
+              "idle\nclick 330 102\nidle\nkey Y\nidle\nkey Enter\n"  // bet 12, stake 0
+              "idle\nshot zero\n"
+              "idle\nclick 554 137\n"  // spin
+              "idle\nshot spun\nkey Y\n"
+              "idle\nclick 300 200 right\n"  // no pick after the spin: play again once more
+              "idle\nkey Y\n"
+              "idle\nkey Esc\nidle\nkey Y\n";
     expected.push_back("bet 46 7");
     expected.push_back("bet 12 0");
 
@@ -154,11 +152,11 @@ TEST(PointerPlay, MiddleButtonIsIgnoredAndTooLargeAStakeIsAskedAgain) {
         "idle\nclick 150 44 left+right\n"  // counts as a left click
         "idle\nkey Y\n"
         "idle\ntype 500\nkey Enter\n"
-        "idle\nkey x\n"      // the stop sign
-        "idle\nkey N\n"      // no chips bought
+        "idle\nkey x\n"  // the stop sign
+        "idle\nkey N\n"  // no chips bought
         "idle\ntype 100\nkey Enter\n"
         "idle\nclick 554 137\n"
-        "idle\nkey N\n"      // play again: no; exit: yes
+        "idle\nkey N\n"  // play again: no; exit: yes
         "idle\nkey Y\n";
     const ProgramRun run = runGame("pointer-stake-check", script, withMouse());
     expectCleanEnd(run);
@@ -180,13 +178,13 @@ TEST(PointerPlay, LeavingThroughTheMenuEndsTheGame) {
 TEST(PointerPlay, KeysFromTheMenuStartsKeyboardPlayAndKeysAgainEndsIt) {
     const std::string script =
         "idle\nclick 14 12\n"
-        "idle\nkey K\nkey Enter\n"          // "Keys": betting goes on from the keyboard
+        "idle\nkey K\nkey Enter\n"  // "Keys": betting goes on from the keyboard
         "idle\nshot keys\n"
         "type 3\nkey Enter\ntype 2\nkey Enter\n"
         "idle\nkey s\n"
         "idle\nkey Y\n"
         "idle\nkey m\n"
-        "idle\nkey K\nkey Enter\n";          // "Keys" again: the game ends
+        "idle\nkey K\nkey Enter\n";  // "Keys" again: the game ends
     const ProgramRun run = runGame("pointer-keys", script, withMouse());
     expectCleanEnd(run);
     EXPECT_EQ(linesOf(run, "bet"), std::vector<std::string>{"bet 3 2"});

@@ -125,8 +125,8 @@ TEST(TableBalance, AFallingBalanceLeavesNoStackCountOrChipOfTheEarlierOne) {
 // ---- The balance whenever the table is on the screen ----
 
 TEST(TableBalance, AFreshTableShowsItsBalanceBeforeBettingOpens) {
-    const std::string script = std::string("wait 0.2\nshot pause\nwait 0.8\nshot banner\n") +
-                               "idle\nshot open\n" + kLeave;
+    const std::string script =
+        std::string("wait 0.2\nshot pause\nwait 0.8\nshot banner\n") + "idle\nshot open\n" + kLeave;
     const ProgramRun run = runGame("table-balance-opening", script);
     expectCleanEnd(run);
     const Shot pause = readShot(run, "pause"), banner = readShot(run, "banner"),
@@ -152,8 +152,8 @@ TEST(TableBalance, NoAtPlayAgainAndAtTheExitBringsTheTableBackWithTheBalance) {
         const std::string script = "idle\nshot start\n" + c.before +
                                    "idle\nkey b\nidle\ntype 1\nkey Enter\ntype 5\nkey Enter\n"
                                    "idle\nkey s\n"
-                                   "idle\nkey N\n"   // no more play ...
-                                   "idle\nkey N\n"   // ... but stay
+                                   "idle\nkey N\n"  // no more play ...
+                                   "idle\nkey N\n"  // ... but stay
                                    "idle\nshot back\n" +
                                    kLeave;
         const ProgramRun run = runGame(std::string("table-balance-") + c.name, script);
@@ -229,8 +229,8 @@ TEST(TableChips, ThePlacedBetsChipsStayAcrossPopUpsAndMenusAndGoWithTheRound) {
         std::string(kLeaveByMenu);
     const ProgramRun run = runGame("table-chips-pointer", script, withMouse());
     expectCleanEnd(run);
-    EXPECT_EQ(linesOf(run, "bet"), (std::vector<std::string>{"bet 1 20", "bet 2 0", "bet 46 7",
-                                                             "bet 12 3"}));
+    EXPECT_EQ(linesOf(run, "bet"),
+              (std::vector<std::string>{"bet 1 20", "bet 2 0", "bet 46 7", "bet 12 3"}));
     const char* names[] = {"table", "one",   "two",       "three",  "menu",
                            "info",  "round", "roundmenu", "twelve", "last"};
     std::vector<Shot> shots;
@@ -330,8 +330,8 @@ TEST(PointerSpinKey, TheSpinKeyInTheStakeFieldPlacesTheBetAndSpins) {
     };
     for (const auto& c : cases) {
         const std::string script = c.bets + "idle\nshot spun\nkey Y\n" + kLeave;
-        const ProgramRun run = runGame(std::string("pointer-spin-key-") + c.name, script,
-                                       withMouse());
+        const ProgramRun run =
+            runGame(std::string("pointer-spin-key-") + c.name, script, withMouse());
         expectCleanEnd(run);
         EXPECT_EQ(linesOf(run, "bet"), c.placed) << c.name;
         ASSERT_EQ(linesOf(run, "outcome").size(), 1u) << c.name;

@@ -37,13 +37,13 @@ struct HeadlessRig {
 
 TEST(HeadlessListMenu, PointerMovesAndAClickCloseTheMenu) {
     HeadlessRig r(
-        "idle\nmove 96 87\n"      // 9 pixels up from where the menu put the pointer
+        "idle\nmove 96 87\n"  // 9 pixels up from where the menu put the pointer
         "wait 0.1\nidle\nkey Down\n"
-        "wait 0.1\nidle\nmove 96 104\n"     // 8 pixels down
+        "wait 0.1\nidle\nmove 96 104\n"  // 8 pixels down
         "wait 0.1\nidle\nclick 300 200\n");
-    const std::vector<std::string> items = {"Information", "About Game", "Buy Chips", "Keys",
-                                            "Guided Tour", "Layout Odds ", "Charts",
-                                            "Exit Vantorel"};
+    const std::vector<std::string> items = {"Information", "About Game",   "Buy Chips",
+                                            "Keys",        "Guided Tour",  "Layout Odds ",
+                                            "Charts",      "Exit Vantorel"};
     selectBitmapFont(*r.d, 14);
     int selection = 3;
     EXPECT_EQ(runListMenu(*r.d, items, 0, 0, selection), 769);

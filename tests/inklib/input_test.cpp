@@ -47,7 +47,7 @@ TEST(WaitButtonOrKey, KeyComesFirstAndExtendedKeysAreOffsetBy256) {
 
 TEST(WaitButtonOrKey, WaitsAtAPromptUntilSomethingComes) {
     Rig r;
-    r.host.thenMoveBy(5, 5);   // movement alone does not end the wait
+    r.host.thenMoveBy(5, 5);  // movement alone does not end the wait
     r.host.thenButtons(5);
     int buttons = -1, key = -1;
     waitButtonOrKey(*r.d, buttons, key);
@@ -78,7 +78,7 @@ TEST(WaitYesNo, OtherKeysAreTakenAndIgnored) {
     for (int k : {'Y', 'y'}) {
         r.host.keys = {testing::kLeftKey, k, 'n'};
         EXPECT_EQ(waitYesNo(*r.d), 89);
-        EXPECT_EQ(r.host.keys.size(), 1u);   // the key after the answer stays queued
+        EXPECT_EQ(r.host.keys.size(), 1u);  // the key after the answer stays queued
     }
     r.host.keys = {'N'};
     EXPECT_EQ(waitYesNo(*r.d), 78);
@@ -96,7 +96,7 @@ TEST(Mouse, DetectCachesThePresentDriverAndAsksAgainAfterNo) {
 
 TEST(Mouse, PointerOperationsGoToTheDriver) {
     Rig r;
-    showPointer(*r.d);   // shown
+    showPointer(*r.d);  // shown
     hidePointer(*r.d);
     hidePointer(*r.d);
     showPointer(*r.d);
@@ -104,7 +104,7 @@ TEST(Mouse, PointerOperationsGoToTheDriver) {
     showPointer(*r.d);
     EXPECT_TRUE(r.host.pointerVisible());
     setPointerPosition(*r.d, 200, 100);
-    r.host.pointer.buttons = 0x0D;   // bits above the middle button are not reported
+    r.host.pointer.buttons = 0x0D;  // bits above the middle button are not reported
     int x = 0, y = 0, b = 0;
     readPointer(*r.d, x, y, b);
     EXPECT_EQ(x, 200);

@@ -18,8 +18,8 @@ namespace {
 using testing::FakeHost;
 using testing::pixel;
 
-const std::vector<std::string> kItems = {"Information", "About Game", "Buy Chips",
-                                         "Keys",        "Guided Tour", "Layout Odds ",
+const std::vector<std::string> kItems = {"Information", "About Game",    "Buy Chips",
+                                         "Keys",        "Guided Tour",   "Layout Odds ",
                                          "Charts",      "Exit Vantorel", ""};
 
 struct Rig {
@@ -29,7 +29,8 @@ struct Rig {
         host.mouse = true;
         d->host = &host;
         for (int y = 0; y < kPageHeight; ++y)
-            for (int x = 0; x < kPageWidth; ++x) pixel(*d, x, y) = static_cast<uint8_t>((x + y) % 16);
+            for (int x = 0; x < kPageWidth; ++x)
+                pixel(*d, x, y) = static_cast<uint8_t>((x + y) % 16);
         selectBitmapFont(*d, 14);
         setListMenuOption(*d, 1, 12);
         setListMenuOption(*d, 3, 12);
@@ -47,7 +48,7 @@ struct Rig {
 
 struct KeysCase {
     const char* name;
-    std::vector<int> keys;   // one per wait
+    std::vector<int> keys;  // one per wait
     int code, selection;
 };
 
@@ -64,34 +65,34 @@ TEST_P(MenuKeys, ClosesWithTheCodeAndSelection) {
 using namespace testing;
 INSTANTIATE_TEST_SUITE_P(
     GameMenu, MenuKeys,
-    ::testing::Values(
-        KeysCase{"Enter", {kEnter}, 13, 0},
-        KeysCase{"Esc", {kEsc}, 27, 0},
-        KeysCase{"CtrlC", {kCtrlC}, 3, 0},
-        KeysCase{"F10", {kF10Key}, 324, 0},
-        KeysCase{"HotkeyMovesOnly", {'c', kEnter}, 13, 6},
-        KeysCase{"HotkeyTwiceStays", {'e', 'e', kEsc}, 27, 7},
-        KeysCase{"UpperCaseHotkey", {'B', kEnter}, 13, 2},
-        KeysCase{"UnknownLetter", {'z', kDownKey, kEnter}, 13, 1},
-        KeysCase{"DownStopsAtTheLast",
-                 {kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey,
-                  kEnter},
-                 13, 7},
-        KeysCase{"DownEightThenPgUp",
-                 {kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey,
-                  kPgUpKey, kEnter},
-                 13, 0},
-        KeysCase{"UpStopsAtTheFirst", {kUpKey, kEnter}, 13, 0},
-        KeysCase{"PgDnAndUp", {kPgDnKey, kUpKey, kEnter}, 13, 6},
-        KeysCase{"LeftRightChangeNothing", {kDownKey, kLeftKey, kRightKey, kEnter}, 13, 1},
-        KeysCase{"DigitsAreNoHotkeys", {'1', kEnter}, 13, 0}),
+    ::testing::Values(KeysCase{"Enter", {kEnter}, 13, 0}, KeysCase{"Esc", {kEsc}, 27, 0},
+                      KeysCase{"CtrlC", {kCtrlC}, 3, 0}, KeysCase{"F10", {kF10Key}, 324, 0},
+                      KeysCase{"HotkeyMovesOnly", {'c', kEnter}, 13, 6},
+                      KeysCase{"HotkeyTwiceStays", {'e', 'e', kEsc}, 27, 7},
+                      KeysCase{"UpperCaseHotkey", {'B', kEnter}, 13, 2},
+                      KeysCase{"UnknownLetter", {'z', kDownKey, kEnter}, 13, 1},
+                      KeysCase{"DownStopsAtTheLast",
+                               {kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey,
+                                kDownKey, kDownKey, kEnter},
+                               13,
+                               7},
+                      KeysCase{"DownEightThenPgUp",
+                               {kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey,
+                                kDownKey, kDownKey, kPgUpKey, kEnter},
+                               13,
+                               0},
+                      KeysCase{"UpStopsAtTheFirst", {kUpKey, kEnter}, 13, 0},
+                      KeysCase{"PgDnAndUp", {kPgDnKey, kUpKey, kEnter}, 13, 6},
+                      KeysCase{
+                          "LeftRightChangeNothing", {kDownKey, kLeftKey, kRightKey, kEnter}, 13, 1},
+                      KeysCase{"DigitsAreNoHotkeys", {'1', kEnter}, 13, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListMenu, HotkeySearchStartsAfterTheCurrentItemAndWraps) {
     const std::vector<std::string> items = {"Alpha", "Bravo", "Anchor", "", "Apple"};
     Rig r;
-    r.host.thenKey('a');   // from Alpha: on to Anchor
-    r.host.thenKey('a');   // none after Anchor: back to Alpha (Apple lies after the end mark)
+    r.host.thenKey('a');  // from Alpha: on to Anchor
+    r.host.thenKey('a');  // none after Anchor: back to Alpha (Apple lies after the end mark)
     r.host.thenKey(kEnter);
     int sel = 0;
     EXPECT_EQ(runListMenu(*r.d, items, 0, 0, sel), 13);
@@ -107,7 +108,7 @@ TEST(ListMenu, OptionFiveClosesOnAHotkeyAndOptionEightAddsDigits) {
     const std::vector<std::string> items = {"1 one", "2 two", "3 three"};
     Rig r;
     setListMenuOption(*r.d, 5, 1);
-    r.host.thenKey('3');   // not a hotkey yet: nothing happens
+    r.host.thenKey('3');  // not a hotkey yet: nothing happens
     r.host.thenKey(kEnter);
     int sel = 0;
     EXPECT_EQ(runListMenu(*r.d, items, 0, 0, sel), 13);
@@ -177,7 +178,7 @@ TEST(ListMenu, VerticalPointerMovementMovesTheHighlight) {
 TEST(ListMenu, EachMovementReportPutsThePointerBack) {
     Rig r;
     r.host.pointer = {300, 200, 0, 0};
-    r.host.thenMoveBy(0, 0);   // the menu starts with the pointer at (96, 96)
+    r.host.thenMoveBy(0, 0);  // the menu starts with the pointer at (96, 96)
     r.host.then([](FakeHost& h) {
         EXPECT_EQ(h.pointer.x, 96);
         EXPECT_EQ(h.pointer.y, 96);
@@ -185,9 +186,12 @@ TEST(ListMenu, EachMovementReportPutsThePointerBack) {
     });
     r.host.then([](FakeHost& h) {
         EXPECT_EQ(h.pointer.y, 96);
-        h.pointer.x += 3;   // small movements stay and add up
+        h.pointer.x += 3;  // small movements stay and add up
     });
-    r.host.then([](FakeHost& h) { EXPECT_EQ(h.pointer.x, 99); h.keys.push_back(kEnter); });
+    r.host.then([](FakeHost& h) {
+        EXPECT_EQ(h.pointer.x, 99);
+        h.keys.push_back(kEnter);
+    });
     EXPECT_EQ(r.run(), 13);
     EXPECT_EQ(r.sel, 1);
 }
@@ -209,15 +213,22 @@ TEST(ListMenu, DrawsTheFrameAndItemsAndRestoresWhatItCovered) {
     Rig r;
     setInk(*r.d, 0x2A);
     const auto before = r.d->state.screen.page;
-    r.host.thenKey(kDownKey);   // highlight "About Game"
+    r.host.thenKey(kDownKey);  // highlight "About Game"
     r.host.then([](FakeHost& h) { h.keys.push_back(kEsc); });
     bool checked = false;
     r.host.script.insert(r.host.script.begin() + 1, [&](FakeHost&) {
         Display& d = *r.d;
         checked = true;
         // Outline in the frame ink's foreground, inside filled with its background.
-        for (auto [x, y] : {std::pair{0, 0}, {112, 0}, {0, 120}, {112, 120}, {56, 0}, {0, 60},
-                            {112, 60}, {56, 120}}) EXPECT_EQ(pixel(d, x, y), 12) << x << "," << y;
+        for (auto [x, y] : {std::pair{0, 0},
+                            {112, 0},
+                            {0, 120},
+                            {112, 120},
+                            {56, 0},
+                            {0, 60},
+                            {112, 60},
+                            {56, 120}})
+            EXPECT_EQ(pixel(d, x, y), 12) << x << "," << y;
         for (auto [x, y] : {std::pair{1, 1}, {3, 3}, {111, 119}, {108, 60}, {50, 116}})
             EXPECT_EQ(pixel(d, x, y), 0) << x << "," << y;
         EXPECT_EQ(pixel(d, 113, 50), (113 + 50) % 16);
@@ -232,7 +243,7 @@ TEST(ListMenu, DrawsTheFrameAndItemsAndRestoresWhatItCovered) {
                 EXPECT_EQ(pixel(d, 12 + col, 4 + row), onN ? 15 : 0);
                 const bool onA = (platform::kGlyphs14[int{'A'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 4 + col, 18 + row), onA ? 0 : 7);
-                EXPECT_EQ(pixel(d, 4 + 12 * 8 + col, 18 + row), 7);   // padding blank
+                EXPECT_EQ(pixel(d, 4 + 12 * 8 + col, 18 + row), 7);  // padding blank
                 // Last row, "Exit Vantorel": its E in light red.
                 const bool onE = (platform::kGlyphs14[int{'E'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 4 + col, 4 + 7 * 14 + row), onE ? 12 : 0);
@@ -249,7 +260,7 @@ TEST(ListMenu, DrawsTheFrameAndItemsAndRestoresWhatItCovered) {
 TEST(ListMenu, HotkeyLetterIsRedrawnAtItsPositionInTheText) {
     const std::vector<std::string> items = {"alpha", "x Beta"};
     Rig r;
-    setListMenuOption(*r.d, 3, 0x0E);   // yellow on black
+    setListMenuOption(*r.d, 3, 0x0E);  // yellow on black
     bool checked = false;
     r.host.then([&](FakeHost& h) {
         Display& d = *r.d;
@@ -262,7 +273,7 @@ TEST(ListMenu, HotkeyLetterIsRedrawnAtItsPositionInTheText) {
                 const bool onX = (platform::kGlyphs14[int{'x'}][row] & (0x80 >> col)) != 0;
                 EXPECT_EQ(pixel(d, 40 + col, 44 + row), onX ? 15 : 0);
             }
-        h.keys.push_back('a');   // "alpha" has no hotkey: nothing changes
+        h.keys.push_back('a');  // "alpha" has no hotkey: nothing changes
     });
     r.host.thenKey('b');
     r.host.thenKey(kEnter);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,9 +43,9 @@ TEST(InkLine, HorizontalLineRunsFromItsLeftEndWithThePattern) {
     auto d = blankDisplay(5);
     setInk(*d, 12);
     setInkPattern(*d, "-");
-    drawInkLine(*d, 10, 5, 2, 5, 1);   // given right to left
+    drawInkLine(*d, 10, 5, 2, 5, 1);  // given right to left
     for (int x = 2; x <= 10; ++x)
-        EXPECT_EQ(pixel(*d, x, 5), kDash[(x - 2) % 8] ? 12 : 0) << x;   // mode 1: 0 bits in bg
+        EXPECT_EQ(pixel(*d, x, 5), kDash[(x - 2) % 8] ? 12 : 0) << x;  // mode 1: 0 bits in bg
     EXPECT_EQ(pixel(*d, 1, 5), 5);
     EXPECT_EQ(pixel(*d, 11, 5), 5);
 }
@@ -56,7 +56,7 @@ TEST(InkLine, VerticalLineRunsFromTheFirstPointInModeTwo) {
     setInkPattern(*d, "-");
     drawInkLine(*d, 3, 10, 3, 2, 2);
     for (int y = 10; y >= 2; --y)
-        EXPECT_EQ(pixel(*d, 3, y), kDash[(10 - y) % 8] ? 12 : 5) << y;   // mode 2: 0 bits stay
+        EXPECT_EQ(pixel(*d, 3, y), kDash[(10 - y) % 8] ? 12 : 5) << y;  // mode 2: 0 bits stay
 }
 
 TEST(InkLine, PatternLastsOneLineAndLongPatternsCycle) {
@@ -103,15 +103,16 @@ TEST(InkBox, PatternDashesOnlyTheFirstBox) {
     auto d = blankDisplay();
     setInk(*d, 12);
     setInkPattern(*d, "-");
-    drawInkBox(*d, 20, 20, 10, 10, 2);   // corners put in order
+    drawInkBox(*d, 20, 20, 10, 10, 2);  // corners put in order
     drawInkBox(*d, 30, 30, 40, 40, 2);
     // The first box's top side is the start of the drawing.
     for (int x = 10; x <= 20; ++x) EXPECT_EQ(pixel(*d, x, 10), kDash[(x - 10) % 8] ? 12 : 0) << x;
     int first = 0, second = 0;
     for (auto [x, y] : drawnAround(*d, 0, 0)) (x <= 20 ? first : second) += 1;
     EXPECT_LT(first, 40);
-    EXPECT_EQ(second, 40);   // solid: 4 sides of 11 pixels sharing 4 corners
-    for (auto [x, y] : {std::pair{30, 30}, {40, 30}, {30, 40}, {40, 40}}) EXPECT_EQ(pixel(*d, x, y), 12);
+    EXPECT_EQ(second, 40);  // solid: 4 sides of 11 pixels sharing 4 corners
+    for (auto [x, y] : {std::pair{30, 30}, {40, 30}, {30, 40}, {40, 40}})
+        EXPECT_EQ(pixel(*d, x, y), 12);
     EXPECT_EQ(pixel(*d, 35, 35), 0);
 }
 
@@ -138,11 +139,41 @@ TEST(InkCircle, SmallRadiiPlotTheWorkedPoints) {
         {1, 1, 1, cross},
         {1, 4, 3, cross},
         // 1/1: rows 0 and 1 (widths 3, 2), then columns 1, 0, -1 at height 2.
-        {3, 1, 1, {{3, 0}, {-3, 0}, {2, 1}, {-2, 1}, {2, -1}, {-2, -1},
-                   {1, 2}, {-1, 2}, {1, -2}, {-1, -2}, {0, 2}, {0, -2}}},
+        {3,
+         1,
+         1,
+         {{3, 0},
+          {-3, 0},
+          {2, 1},
+          {-2, 1},
+          {2, -1},
+          {-2, -1},
+          {1, 2},
+          {-1, 2},
+          {1, -2},
+          {-1, -2},
+          {0, 2},
+          {0, -2}}},
         // 4/3: rows 0, 1, 2 (widths 3, 3, 2), then columns 1, 0, -1 at height 3.
-        {3, 4, 3, {{3, 0}, {-3, 0}, {3, 1}, {-3, 1}, {3, -1}, {-3, -1}, {2, 2}, {-2, 2},
-                   {2, -2}, {-2, -2}, {1, 3}, {-1, 3}, {1, -3}, {-1, -3}, {0, 3}, {0, -3}}},
+        {3,
+         4,
+         3,
+         {{3, 0},
+          {-3, 0},
+          {3, 1},
+          {-3, 1},
+          {3, -1},
+          {-3, -1},
+          {2, 2},
+          {-2, 2},
+          {2, -2},
+          {-2, -2},
+          {1, 3},
+          {-1, 3},
+          {1, -3},
+          {-1, -3},
+          {0, 3},
+          {0, -3}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(circle(c.radius, c.num, c.den), c.expected)
@@ -155,8 +186,9 @@ TEST(InkCircle, RadiusTwentyIsSymmetricWithTheExpectedExtents) {
         std::vector<std::pair<int, int>> points;
     };
     // Vertical radius about 0.74 r at 1/1 and 0.86 r at 4/3.
-    for (const Case& c : {Case{1, 1, 15, {{20, 0}, {20, 2}, {19, 5}, {14, 10}, {5, 14}, {0, 15}}},
-                          Case{4, 3, 17, {{20, 0}, {20, 3}, {17, 9}, {13, 13}, {5, 17}, {0, 17}}}}) {
+    for (const Case& c :
+         {Case{1, 1, 15, {{20, 0}, {20, 2}, {19, 5}, {14, 10}, {5, 14}, {0, 15}}},
+          Case{4, 3, 17, {{20, 0}, {20, 3}, {17, 9}, {13, 13}, {5, 17}, {0, 17}}}}) {
         const Points p = circle(20, c.num, c.den);
         int maxX = 0, maxY = 0;
         for (auto [x, y] : p) {
@@ -166,7 +198,8 @@ TEST(InkCircle, RadiusTwentyIsSymmetricWithTheExpectedExtents) {
             // Every point has a neighbour on the outline (8-connected).
             int neighbours = 0;
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) neighbours += (dx || dy) && p.count({x + dx, y + dy});
+                for (int dx = -1; dx <= 1; ++dx)
+                    neighbours += (dx || dy) && p.count({x + dx, y + dy});
             EXPECT_GE(neighbours, 2) << x << "," << y;
         }
         EXPECT_EQ(maxX, 20);
@@ -201,8 +234,8 @@ TEST(InkFill, DoesNotLeakThroughADiagonalGap) {
     fillInkArea(*d, 0, 0);
     EXPECT_EQ(pixel(*d, 0, 0), 10);
     EXPECT_EQ(pixel(*d, 19, 0), 10);
-    EXPECT_EQ(pixel(*d, 9, 10), 10);     // just above the staircase
-    EXPECT_EQ(pixel(*d, 11, 10), 0);     // just below it
+    EXPECT_EQ(pixel(*d, 9, 10), 10);  // just above the staircase
+    EXPECT_EQ(pixel(*d, 11, 10), 0);  // just below it
     EXPECT_EQ(pixel(*d, 21, 0), 0);
     EXPECT_EQ(pixel(*d, 300, 300), 0);
 }
@@ -218,7 +251,7 @@ TEST(InkFill, FillsTheInsideOfTheSpinnerEllipseOnly) {
     EXPECT_EQ(pixel(*d, 219, 150), 12);
     EXPECT_EQ(pixel(*d, 200, 134), 12);
     EXPECT_EQ(pixel(*d, 0, 0), 0);
-    EXPECT_EQ(pixel(*d, 216, 134), 0);   // beyond a diagonal step of the outline
+    EXPECT_EQ(pixel(*d, 216, 134), 0);  // beyond a diagonal step of the outline
     EXPECT_EQ(pixel(*d, 200, 150 + 18), 0);
 }
 
@@ -227,20 +260,20 @@ TEST(InkFill, StopsAtAnyColourAndOnlyStartsOnZero) {
     setInk(*d, 7);
     drawInkBox(*d, 10, 10, 30, 30, 1);
     setInk(*d, 2);
-    fillInkArea(*d, 10, 10);             // on the outline: nothing
+    fillInkArea(*d, 10, 10);  // on the outline: nothing
     EXPECT_EQ(pixel(*d, 20, 20), 0);
     fillInkArea(*d, 20, 20, 1);
     EXPECT_EQ(pixel(*d, 11, 11), 2);
     EXPECT_EQ(pixel(*d, 29, 29), 2);
     EXPECT_EQ(pixel(*d, 10, 20), 7);
     EXPECT_EQ(pixel(*d, 9, 20), 0);
-    fillInkArea(*d, 700, 20);            // off the page: nothing, no fault
+    fillInkArea(*d, 700, 20);  // off the page: nothing, no fault
 }
 
 TEST(InkFill, ResetsThePatternAndEndsInColourZero) {
     auto d = blankDisplay();
     setInkPattern(*d, "-");
-    setInk(*d, 0x10);                    // foreground 0
+    setInk(*d, 0x10);  // foreground 0
     fillInkArea(*d, 5, 5);
     EXPECT_EQ(pixel(*d, 5, 5), 0);
     setInk(*d, 12);

@@ -28,8 +28,8 @@ bool bit14(unsigned char code, int row, int column) {
 
 struct ModeCase {
     int mode;
-    int onGlyph;    // what a glyph pixel becomes over attribute 5
-    int offGlyph;   // what the cell's other pixels become
+    int onGlyph;   // what a glyph pixel becomes over attribute 5
+    int offGlyph;  // what the cell's other pixels become
 };
 
 class TextModes : public ::testing::TestWithParam<ModeCase> {};
@@ -61,12 +61,12 @@ TEST_P(TextModes, PaintsTheCellByTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ink12, TextModes,
-                         ::testing::Values(ModeCase{0, 5 ^ 12, 5},    // XOR
-                                           ModeCase{1, 12, 0},        // opaque
-                                           ModeCase{2, 12, 5},        // transparent
-                                           ModeCase{3, 5 | 12, 0},    // OR, rest opaque
-                                           ModeCase{4, 5 & 12, 5},    // AND
-                                           ModeCase{-1, 0, 12},       // exchanged colours
+                         ::testing::Values(ModeCase{0, 5 ^ 12, 5},  // XOR
+                                           ModeCase{1, 12, 0},      // opaque
+                                           ModeCase{2, 12, 5},      // transparent
+                                           ModeCase{3, 5 | 12, 0},  // OR, rest opaque
+                                           ModeCase{4, 5 & 12, 5},  // AND
+                                           ModeCase{-1, 0, 12},     // exchanged colours
                                            ModeCase{-2, 0, 5}));
 
 TEST(BitmapText, EightPixelFontCellsAreEightHigh) {
@@ -96,8 +96,8 @@ TEST(BitmapText, OnlyCharactersThatFitCompletelyAreDrawn) {
         int x;
         int firstColumn, columns;
     };
-    for (const Case c : {Case{0, 0, 640}, Case{4, 4, 632}, Case{628, 628, 8}, Case{636, 0, 0},
-                         Case{640, 0, 0}}) {
+    for (const Case c :
+         {Case{0, 0, 640}, Case{4, 4, 632}, Case{628, 628, 8}, Case{636, 0, 0}, Case{640, 0, 0}}) {
         auto d = blankDisplay();
         setInk(*d, 12);
         drawBitmapText(*d, blocks, c.x, 100, 2);
@@ -130,7 +130,7 @@ TEST(BitmapText, UpwardCellsAreTurnedAndDoubledInWidth) {
     }
     auto d = blankDisplay(5);
     setInk(*d, 12);
-    selectBitmapFont(*d, 14);   // the upward layouts use the 8 x 8 shapes anyway
+    selectBitmapFont(*d, 14);  // the upward layouts use the 8 x 8 shapes anyway
     // First character in the cell with top row y - 8 = 42, the second above it.
     EXPECT_EQ(drawBitmapText(*d, "\xDC\xDD", 100, 50, 1, TextLayout::UpwardDoubleWidth), 8);
     for (int v = 0; v < 8; ++v)

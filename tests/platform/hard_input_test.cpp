@@ -143,12 +143,13 @@ TEST_F(HardInputTest, MessagesNameThePathAndShowNoRawControlBytes) {
         std::map<std::string, std::string> environment;
         std::string message;
     } cases[] = {
-        {"key a\n\x1b[2J\x07oops\n", {},
-         "line 2: unknown command \"\\x1b[2J\\x07oops\""},
-        {"", {{"VANTOREL_SCRIPT", scratch.file("a-dir")}},
+        {"key a\n\x1b[2J\x07oops\n", {}, "line 2: unknown command \"\\x1b[2J\\x07oops\""},
+        {"",
+         {{"VANTOREL_SCRIPT", scratch.file("a-dir")}},
          "vnt_platform_child: script: " + scratch.file("a-dir") +
              " is a directory, not a regular file\n"},
-        {"", {{"VANTOREL_HANDOFF", scratch.file("a-dir")}},
+        {"",
+         {{"VANTOREL_HANDOFF", scratch.file("a-dir")}},
          "vnt_platform_child: hand-over: " + scratch.file("a-dir") +
              " is a directory, not a regular file\n"},
     };
@@ -160,7 +161,8 @@ TEST_F(HardInputTest, MessagesNameThePathAndShowNoRawControlBytes) {
         const ProgramRun run = vnt::testing::runProgram("vnt_platform_child", c.script, options);
         EXPECT_EQ(run.status, 2) << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
-        EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
+        EXPECT_EQ(run.errors.find('\x1b'), std::string::npos)
+            << "a raw escape reached the terminal";
         EXPECT_EQ(run.errors.find("internal error"), std::string::npos) << run.errors;
     }
 }
@@ -191,8 +193,9 @@ TEST_F(HardInputTest, ShotsNeverFollowALinkAndAFailedShotIsReported) {
     fs::create_directories(shots);
     writeText(scratch.file("victim.txt"), "precious");
     fs::create_symlink("../victim.txt", shots + "/last.png");
-    const ProgramRun run = vnt::testing::runProgram(
-        "vnt_platform_child", "key a\n", RunOptions().named("shot-link").with("VANTOREL_SHOTS", shots));
+    const ProgramRun run =
+        vnt::testing::runProgram("vnt_platform_child", "key a\n",
+                                 RunOptions().named("shot-link").with("VANTOREL_SHOTS", shots));
     EXPECT_EQ(run.status, kScriptEndedStatus) << run.errors;
     EXPECT_EQ(readText(scratch.file("victim.txt")), "precious");
     EXPECT_FALSE(fs::is_symlink(shots + "/last.png"));
@@ -237,7 +240,8 @@ bool startFamily(Family& f, const ScratchDirectory& scratch, const std::string& 
     writeText(scratch.file("script.txt"), script);
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
-        if (!std::string(*entry).starts_with("VANTOREL_") && !std::string(*entry).starts_with("TMPDIR="))
+        if (!std::string(*entry).starts_with("VANTOREL_") &&
+            !std::string(*entry).starts_with("TMPDIR="))
             environment.emplace_back(*entry);
     environment.push_back("VANTOREL_HOST=headless");
     environment.push_back("VANTOREL_SCRIPT=" + scratch.file("script.txt"));
@@ -334,16 +338,17 @@ TEST_F(SignalTest, ASignalToTheParentEndsTheChildAndLeavesNoHandOverFile) {
 TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTaken) {
     Handoff handoff;
     handoff.screen.palette = kDefaultPalette;
-    handoff.values = {{"from", "parent"},     {"clock.timeOfDay", "0"}, {"clock.elapsed", "0"},
-                      {"script.next", "0"},   {"script.delay", "0"},    {"script.held", "0"},
-                      {"keys", ""},           {"mouse.x", "0"},         {"mouse.y", "0"},
+    handoff.values = {{"from", "parent"},    {"clock.timeOfDay", "0"}, {"clock.elapsed", "0"},
+                      {"script.next", "0"},  {"script.delay", "0"},    {"script.held", "0"},
+                      {"keys", ""},          {"mouse.x", "0"},         {"mouse.y", "0"},
                       {"mouse.buttons", "0"}};
     const std::string stale = scratch.file("vantorel-handoff-stale");
     ASSERT_TRUE(writeHandoff(stale, handoff));
-    const ProgramRun run = vnt::testing::runProgram(
-        "vnt_platform_child", "key e\n",
-        RunOptions().named("stale-handoff").with("VANTOREL_HANDOFF", stale).with(
-            "VANTOREL_PARENT_PID", "1"));
+    const ProgramRun run = vnt::testing::runProgram("vnt_platform_child", "key e\n",
+                                                    RunOptions()
+                                                        .named("stale-handoff")
+                                                        .with("VANTOREL_HANDOFF", stale)
+                                                        .with("VANTOREL_PARENT_PID", "1"));
     EXPECT_EQ(run.status, 128 + SIGTERM) << run.errors;
     EXPECT_TRUE(run.trace.empty()) << "the child ran";
     EXPECT_FALSE(fs::exists(stale));

@@ -15,8 +15,8 @@ namespace {
 
 using vnt::hideMousePointer;
 using vnt::limitMousePointer;
-using vnt::mousePointerShown;
 using vnt::MouseDriver;
+using vnt::mousePointerShown;
 using vnt::MouseReading;
 using vnt::moveMousePointer;
 using vnt::readMouseDriver;
@@ -53,7 +53,9 @@ protected:
     // The pointer as a program reads it: through the display library's
     // mouse driver over the host under test.
     MouseReading readMouse() { return readMouseDriver(driver, *host); }
-    void setMouseLimits(int x1, int y1, int x2, int y2) { limitMousePointer(driver, x1, y1, x2, y2); }
+    void setMouseLimits(int x1, int y1, int x2, int y2) {
+        limitMousePointer(driver, x1, y1, x2, y2);
+    }
     void setMousePosition(int x, int y) { moveMousePointer(driver, *host, x, y); }
     void showPointer() { showMousePointer(driver, *host); }
     void hidePointer() { hideMousePointer(driver, *host); }

@@ -101,9 +101,9 @@ TEST(RenderScreen, TextAreasMatchPixelByPixelRendering) {
             want[y * kPageWidth + x] =
                 rgbOfDisplayColour(screen.palette[(cell >> (ink ? 8 : 12)) & 15] & 63);
         }
-    const PageArea areas[] = {kWholePage,           {3, 5, 1, 1},      {7, 13, 2, 2},
-                              {5, 20, 30, 41},      {0, 0, 8, 14},     {633, 340, 7, 10},
-                              {100, 0, 437, 350},   {0, 349, 640, 1},  {9, 15, 6, 12}};
+    const PageArea areas[] = {kWholePage,         {3, 5, 1, 1},     {7, 13, 2, 2},
+                              {5, 20, 30, 41},    {0, 0, 8, 14},    {633, 340, 7, 10},
+                              {100, 0, 437, 350}, {0, 349, 640, 1}, {9, 15, 6, 12}};
     for (const PageArea& area : areas) {
         std::vector<uint32_t> rgb(kPagePixels, 0x123456);
         renderPageArea(screen, rgb, area);

@@ -47,8 +47,8 @@ TEST(PsfReader, ReadsGlyphsAndUnicodeTable) {
 TEST(PsfReader, RefusesEveryCutShortFile) {
     const std::vector<uint8_t> whole = smallFont();
     // Every prefix that ends inside the header, the glyphs or the table is refused.
-    for (size_t length : {size_t{0}, size_t{3}, size_t{4}, size_t{100}, size_t{515},
-                          size_t{516}, whole.size() - 1}) {
+    for (size_t length : {size_t{0}, size_t{3}, size_t{4}, size_t{100}, size_t{515}, size_t{516},
+                          whole.size() - 1}) {
         std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(length));
         vnt::psf::Font font;
         std::string error;

@@ -20,7 +20,8 @@ struct Box {
 std::vector<Box> boxes() {
     std::vector<Box> b;
     for (int r = 1; r <= 10; ++r)
-        for (int c = 1; c <= 4; ++c) b.push_back({4 * (r - 1) + c, 2 * c - 1, 2 * c + 1, 2 * r - 1, 2 * r + 1});
+        for (int c = 1; c <= 4; ++c)
+            b.push_back({4 * (r - 1) + c, 2 * c - 1, 2 * c + 1, 2 * r - 1, 2 * r + 1});
     b.push_back({kZero, 1, 5, -1, 1});
     b.push_back({kDoubleZero, 5, 9, -1, 1});
     return b;
@@ -55,15 +56,23 @@ std::set<int> down(int x) {
 // The usual price of a spot by how many outcomes it holds.
 int oddsForCount(std::size_t n) {
     switch (n) {
-        case 1: return 39;
-        case 2: return 19;
-        case 3: return 12;
-        case 4: return 9;
-        case 8: return 4;
-        case 10: return 3;
+        case 1:
+            return 39;
+        case 2:
+            return 19;
+        case 3:
+            return 12;
+        case 4:
+            return 9;
+        case 8:
+            return 4;
+        case 10:
+            return 3;
         case 20:
-        case 22: return 1;
-        default: return -1;
+        case 22:
+            return 1;
+        default:
+            return -1;
     }
 }
 
@@ -88,7 +97,8 @@ LayoutModel buildLayoutModel() {
     }
     for (int h = 1; h <= 9; ++h) {
         for (int c = 1; c <= 4; ++c) put(87 + 9 * (c - 1) + (h - 1), atPoint(2 * c, 2 * h + 1));
-        for (int g = 1; g <= 3; ++g) put(138 + 3 * (h - 1) + (g - 1), atPoint(2 * g + 1, 2 * h + 1));
+        for (int g = 1; g <= 3; ++g)
+            put(138 + 3 * (h - 1) + (g - 1), atPoint(2 * g + 1, 2 * h + 1));
         put(167 + h, across(2 * h + 1));
     }
     for (int c = 1; c <= 4; ++c) put(122 + c, atPoint(2 * c, 1));
@@ -105,7 +115,8 @@ LayoutModel buildLayoutModel() {
     m.bets[180].odds = 39;
 
     // The special-bets layout, spot by spot as labelled.
-    const std::set<int> green = {1, 3, 6, 8, 9, 11, 14, 16, 17, 19, 21, 23, 26, 28, 29, 31, 34, 36, 37, 39};
+    const std::set<int> green = {1,  3,  6,  8,  9,  11, 14, 16, 17, 19,
+                                 21, 23, 26, 28, 29, 31, 34, 36, 37, 39};
     std::set<int> yellow, low, high, odd, even;
     for (int w = 0; w <= 41; ++w) {
         if (!green.count(w)) yellow.insert(w);

@@ -19,7 +19,8 @@ std::set<int> winnersOf(int outcome) {
 }
 
 TEST(Outcomes, ColoursAndTexts) {
-    const std::set<int> green = {1, 3, 6, 8, 9, 11, 14, 16, 17, 19, 21, 23, 26, 28, 29, 31, 34, 36, 37, 39};
+    const std::set<int> green = {1,  3,  6,  8,  9,  11, 14, 16, 17, 19,
+                                 21, 23, 26, 28, 29, 31, 34, 36, 37, 39};
     for (int w = 0; w <= 41; ++w)
         EXPECT_EQ(colourOf(w), green.count(w) ? "GREEN" : "YELLOW") << "outcome " << w;
 
@@ -27,7 +28,8 @@ TEST(Outcomes, ColoursAndTexts) {
         int outcome;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{0, "0"}, {7, "7"}, {10, "10"}, {23, "23"}, {40, "40"}, {41, "00"}})
+    for (const Case& c :
+         std::vector<Case>{{0, "0"}, {7, "7"}, {10, "10"}, {23, "23"}, {40, "40"}, {41, "00"}})
         EXPECT_EQ(outcomeText(c.outcome), c.text);
 }
 
@@ -42,7 +44,8 @@ TEST(Catalogue, WinnersOfTheEdgeOutcomes) {
         {40, {40, 42, 44, 46, 50, 54, 86, 122, 136, 164, 176, 179}},
         {20, {20, 42, 43, 46, 48, 54, 71, 117, 118, 131, 149, 152, 171, 172, 179}},
     };
-    for (const Case& c : cases) EXPECT_EQ(winnersOf(c.outcome), c.winners) << "outcome " << c.outcome;
+    for (const Case& c : cases)
+        EXPECT_EQ(winnersOf(c.outcome), c.winners) << "outcome " << c.outcome;
 }
 
 TEST(Catalogue, OnlyTheZeroBetsCoverTheZeros) {
@@ -59,7 +62,8 @@ TEST(Catalogue, AgreesWithTheLayoutForEveryBetAndOutcome) {
         ASSERT_EQ(model.timesFilled[bet], 1) << "model places bet " << bet;
         EXPECT_EQ(oddsOf(bet), model.bets[bet].odds) << "odds of bet " << bet;
         for (int w = 0; w < kOutcomeCount; ++w)
-            EXPECT_EQ(covers(bet, w), model.bets[bet].covered.count(w) == 1) << "bet " << bet << ", outcome " << w;
+            EXPECT_EQ(covers(bet, w), model.bets[bet].covered.count(w) == 1)
+                << "bet " << bet << ", outcome " << w;
     }
 }
 
@@ -70,15 +74,24 @@ TEST(Catalogue, CategoriesAndOdds) {
         int odds;
     };
     const std::vector<Case> cases = {
-        {1, 40, BetCategory::Single, 39},       {41, 41, BetCategory::Green, 1},
-        {42, 42, BetCategory::Yellow, 1},       {43, 43, BetCategory::OneToTwenty, 1},
-        {44, 44, BetCategory::TwentyOneToForty, 1}, {45, 45, BetCategory::Odd, 1},
-        {46, 46, BetCategory::Even, 1},         {47, 50, BetCategory::Dizaine, 3},
-        {51, 54, BetCategory::Column, 3},       {55, 56, BetCategory::Single, 39},
-        {57, 126, BetCategory::Pair, 19},       {127, 136, BetCategory::Quatre, 9},
-        {137, 164, BetCategory::Carre, 9},      {165, 166, BetCategory::Trio, 12},
-        {167, 167, BetCategory::Pair, 19},      {168, 176, BetCategory::Huit, 4},
-        {177, 179, BetCategory::TwoColumns, 1}, {180, 180, BetCategory::SpecialZeros, 39},
+        {1, 40, BetCategory::Single, 39},
+        {41, 41, BetCategory::Green, 1},
+        {42, 42, BetCategory::Yellow, 1},
+        {43, 43, BetCategory::OneToTwenty, 1},
+        {44, 44, BetCategory::TwentyOneToForty, 1},
+        {45, 45, BetCategory::Odd, 1},
+        {46, 46, BetCategory::Even, 1},
+        {47, 50, BetCategory::Dizaine, 3},
+        {51, 54, BetCategory::Column, 3},
+        {55, 56, BetCategory::Single, 39},
+        {57, 126, BetCategory::Pair, 19},
+        {127, 136, BetCategory::Quatre, 9},
+        {137, 164, BetCategory::Carre, 9},
+        {165, 166, BetCategory::Trio, 12},
+        {167, 167, BetCategory::Pair, 19},
+        {168, 176, BetCategory::Huit, 4},
+        {177, 179, BetCategory::TwoColumns, 1},
+        {180, 180, BetCategory::SpecialZeros, 39},
     };
     int seen = 0;
     for (const Case& c : cases)
@@ -96,7 +109,8 @@ TEST(Catalogue, BuiltRowsMatchTheGamesCopy) {
     for (int bet = 1; bet <= kBetCount; ++bet) {
         EXPECT_EQ(built.rows[bet].category, categoryOf(bet));
         for (int w = 0; w < kOutcomeCount; ++w)
-            EXPECT_EQ((built.rows[bet].covered >> w) & 1u, covers(bet, w) ? 1u : 0u) << bet << "/" << w;
+            EXPECT_EQ((built.rows[bet].covered >> w) & 1u, covers(bet, w) ? 1u : 0u)
+                << bet << "/" << w;
     }
 }
 
@@ -105,16 +119,14 @@ TEST(Payout, StakePlusStakeTimesOdds) {
         int bet, stake, outcome, payout;
     };
     const std::vector<Case> cases = {
-        {180, 5, 0, 200},         // both zeros at 39 to 1
-        {167, 5, 0, 100},         // the pair of the zeros at 19 to 1
-        {42, 10, 41, 20},         // 00 is YELLOW
-        {41, 10, 41, 0},          // ... and not GREEN
-        {142, 10, 7, 100},        // the crossing of 6, 7, 10 and 11
-        {142, 10, 8, 0},
-        {177, 10, 1, 20},         // two columns pay once, not twice
-        {177, 10, 3, 0},
-        {7, 0, 7, 0},             // a stake of 0 pays 0
-        {7, 999999, 7, 39999960}, // the largest stake the entry field takes
+        {180, 5, 0, 200},                            // both zeros at 39 to 1
+        {167, 5, 0, 100},                            // the pair of the zeros at 19 to 1
+        {42, 10, 41, 20},                            // 00 is YELLOW
+        {41, 10, 41, 0},                             // ... and not GREEN
+        {142, 10, 7, 100},                           // the crossing of 6, 7, 10 and 11
+        {142, 10, 8, 0},          {177, 10, 1, 20},  // two columns pay once, not twice
+        {177, 10, 3, 0},          {7, 0, 7, 0},      // a stake of 0 pays 0
+        {7, 999999, 7, 39999960},                    // the largest stake the entry field takes
     };
     for (const Case& c : cases)
         EXPECT_EQ(payoutOf(PlacedBet{static_cast<BetNumber>(c.bet), c.stake}, c.outcome), c.payout)
@@ -162,11 +174,9 @@ TEST(Table, PlacingAndSettlingMovesTheBalance) {
         bool won;
     };
     const std::vector<Case> cases = {
-        {180, 5, 0, 95 + 200, true},
-        {167, 5, 0, 95 + 100, true},
-        {42, 10, 41, 90 + 20, true},
-        {44, 10, 41, 90, false},  // 00 is not in 21..40
-        {7, 0, 7, 100, true},     // a winning stake of 0 adds nothing
+        {180, 5, 0, 95 + 200, true}, {167, 5, 0, 95 + 100, true},
+        {42, 10, 41, 90 + 20, true}, {44, 10, 41, 90, false},  // 00 is not in 21..40
+        {7, 0, 7, 100, true},                                  // a winning stake of 0 adds nothing
     };
     for (const Case& c : cases) {
         TableState t;

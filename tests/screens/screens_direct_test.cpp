@@ -352,17 +352,41 @@ TEST(MenuChoice, TheMenuReturnsWhatTheLoopIsToDo) {
         InputMode modeAfter;
         PendingAction pending;
     } cases[] = {
-        {"Keys, pointer play", InputMode::PointerMode, {'k', 13}, MenuChoice::KeyboardPlay,
-         InputMode::KeyboardEntry, PendingAction::None},
-        {"Keys, no play yet", InputMode::Unset, {'k', 13}, MenuChoice::KeyboardPlay,
-         InputMode::KeyboardEntry, PendingAction::None},
-        {"Keys, keyboard play", InputMode::KeyboardEntry, {'k', 13}, MenuChoice::Leave,
-         InputMode::KeyboardEntry, PendingAction::ExitConfirmed},
-        {"exit, yes", InputMode::PointerMode, {'e', 13, 'y'}, MenuChoice::Leave,
-         InputMode::PointerMode, PendingAction::ExitConfirmed},
-        {"exit, no", InputMode::PointerMode, {'e', 13, 'n'}, MenuChoice::Resume,
-         InputMode::PointerMode, PendingAction::None},
-        {"Esc", InputMode::KeyboardEntry, {27}, MenuChoice::Resume, InputMode::KeyboardEntry,
+        {"Keys, pointer play",
+         InputMode::PointerMode,
+         {'k', 13},
+         MenuChoice::KeyboardPlay,
+         InputMode::KeyboardEntry,
+         PendingAction::None},
+        {"Keys, no play yet",
+         InputMode::Unset,
+         {'k', 13},
+         MenuChoice::KeyboardPlay,
+         InputMode::KeyboardEntry,
+         PendingAction::None},
+        {"Keys, keyboard play",
+         InputMode::KeyboardEntry,
+         {'k', 13},
+         MenuChoice::Leave,
+         InputMode::KeyboardEntry,
+         PendingAction::ExitConfirmed},
+        {"exit, yes",
+         InputMode::PointerMode,
+         {'e', 13, 'y'},
+         MenuChoice::Leave,
+         InputMode::PointerMode,
+         PendingAction::ExitConfirmed},
+        {"exit, no",
+         InputMode::PointerMode,
+         {'e', 13, 'n'},
+         MenuChoice::Resume,
+         InputMode::PointerMode,
+         PendingAction::None},
+        {"Esc",
+         InputMode::KeyboardEntry,
+         {27},
+         MenuChoice::Resume,
+         InputMode::KeyboardEntry,
          PendingAction::None},
     };
     for (const auto& c : cases) {
@@ -389,8 +413,8 @@ TEST(NumberField, ReturnsTheValueAndTheSpinKey) {
     } cases[] = {
         {3, {'1', '2', '3', '4', 13}, 123, false},  // a fourth digit is ignored
         {3, {'1', '2', 8, '7', '9', 13}, 179, false},
-        {5, {'5', 's'}, 5, true},                    // s keeps what was typed
-        {4, {'S', 'x', '4', 13}, 4, false},          // capital S is no spin key
+        {5, {'5', 's'}, 5, true},            // s keeps what was typed
+        {4, {'S', 'x', '4', 13}, 4, false},  // capital S is no spin key
         {4, {13}, 0, false},
     };
     for (const auto& c : cases) {

@@ -46,9 +46,9 @@ struct Spot {
     int x, y, bet;
 };
 constexpr Spot kSpots[] = {
-    {244, 86, 142}, {450, 110, 43}, {450, 116, 44}, {450, 318, 50}, {180, 44, 57},
-    {180, 332, 177}, {125, 330, 51}, {125, 44, 127}, {150, 44, 1},  {330, 102, 12},
-    {450, 189, 46}, {402, 44, 41},  {402, 73, 42},
+    {244, 86, 142},  {450, 110, 43}, {450, 116, 44}, {450, 318, 50}, {180, 44, 57},
+    {180, 332, 177}, {125, 330, 51}, {125, 44, 127}, {150, 44, 1},   {330, 102, 12},
+    {450, 189, 46},  {402, 44, 41},  {402, 73, 42},
 };
 
 class Generator {
@@ -81,7 +81,9 @@ public:
 
 private:
     bool chance(int percent) { return between(1, 100) <= percent; }
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
     void line(const std::string& text) { s_.script += "idle\n" + text + "\n"; }
     void typed(const std::string& text) { s_.script += "idle\ntype " + text + "\nkey Enter\n"; }
 
@@ -152,8 +154,10 @@ std::string replay(const Session& s, const ProgramRun& run, const testing::Layou
     std::vector<std::pair<int, long>> placed;
     size_t nextBet = 0, nextPurchase = 0;
     int spins = 0, lineNumber = 0;
-    auto where = [&] { return " (trace line " + std::to_string(lineNumber) + ", spin " +
-                              std::to_string(spins + 1) + ")"; };
+    auto where = [&] {
+        return " (trace line " + std::to_string(lineNumber) + ", spin " +
+               std::to_string(spins + 1) + ")";
+    };
     for (const std::string& text : run.trace) {
         ++lineNumber;
         std::istringstream in(text);
@@ -166,7 +170,8 @@ std::string replay(const Session& s, const ProgramRun& run, const testing::Layou
             int bet = 0;
             long stake = 0;
             in >> bet >> stake;
-            if (nextBet >= s.bets.size()) return "a bet the script did not place: " + text + where();
+            if (nextBet >= s.bets.size())
+                return "a bet the script did not place: " + text + where();
             const auto [wantedBet, wantedStake] = s.bets[nextBet++];
             if ((wantedBet != 0 && bet != wantedBet) || stake != wantedStake)
                 return "expected bet " + std::to_string(wantedBet) + " " +
@@ -196,7 +201,8 @@ std::string replay(const Session& s, const ProgramRun& run, const testing::Layou
                 wins.pop_front();
                 continue;
             }
-            if (nextPurchase < s.purchases.size() && s.purchases[nextPurchase].afterSpins == spins &&
+            if (nextPurchase < s.purchases.size() &&
+                s.purchases[nextPurchase].afterSpins == spins &&
                 shown == balance + s.purchases[nextPurchase].chips) {
                 balance = shown;
                 ++nextPurchase;
@@ -206,7 +212,8 @@ std::string replay(const Session& s, const ProgramRun& run, const testing::Layou
                    std::to_string(balance) + where();
         }
     }
-    if (spins != s.spins) return std::to_string(spins) + " of " + std::to_string(s.spins) + " spins";
+    if (spins != s.spins)
+        return std::to_string(spins) + " of " + std::to_string(s.spins) + " spins";
     if (nextBet != s.bets.size()) return "not every bet was placed";
     if (nextPurchase != s.purchases.size()) return "not every purchase was shown";
     return "";

@@ -9,17 +9,18 @@
 // The same tests run on the engine as built for this processor, and again
 // built for 16-pixel vectors only and pixel by pixel (see CMakeLists.txt),
 // so every path of it is checked here.
+#include "display/areafill.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "display/areafill.h"
 #include "display/display.h"
 
 #if defined(VNT_FILL_TEST_DISPLAY)
@@ -64,7 +65,8 @@ std::vector<int> referenceArea(const Page& page, FillClip c, int x, int y, Open 
 
 std::vector<int> expectedArea(const Page& page, Kind kind, FillClip c, int x, int y,
                               uint8_t colour) {
-    if (kind == Kind::OfValue) return referenceArea(page, c, x, y, [](uint8_t p) { return p == 0; });
+    if (kind == Kind::OfValue)
+        return referenceArea(page, c, x, y, [](uint8_t p) { return p == 0; });
     const uint8_t border = kind == Kind::WithinSameColour ? colour : kWall;
     return referenceArea(page, c, x, y, [border](uint8_t p) { return p != border; });
 }
@@ -101,7 +103,7 @@ std::string firstDifference(const Page& got, const Page& want) {
 // (1, 2, ...), 0 for pixels that do not pass `open` or lie outside.
 struct Areas {
     std::vector<int> label;
-    std::vector<std::vector<int>> pixels;   // pixels[n - 1]: area n
+    std::vector<std::vector<int>> pixels;  // pixels[n - 1]: area n
 };
 
 template <class Open>
@@ -167,10 +169,10 @@ Page holes() {
     Canvas k;
     k.box(100, 50, 500, 300, kWall);
     k.block(150, 100, 250, 200, kWall);
-    k.block(180, 130, 220, 170, 0);          // a hole in the island
+    k.block(180, 130, 220, 170, 0);  // a hole in the island
     k.box(300, 100, 450, 250, kWall);
-    k.put(375, 175, kWall);                   // an island of one pixel
-    k.block(320, 120, 330, 130, 4);           // the fill colour, crossed
+    k.put(375, 175, kWall);          // an island of one pixel
+    k.block(320, 120, 330, 130, 4);  // the fill colour, crossed
     k.block(400, 200, 420, 260, 9);
     return k.page;
 }
@@ -257,14 +259,14 @@ Page maze(double density, unsigned seed) {
 Page bands() {
     Canvas k;
     k.block(0, 0, kPageWidth - 1, kPageHeight - 1, kWall);
-    const int lengths[] = {1,  2,  3,  4,  7,  8,  9,   15,  16,  17,  31,  32,  33,
-                           63, 64, 65, 95, 127, 128, 129, 130, 191, 255, 256, 257, 639, 640};
+    const int lengths[] = {1,  2,  3,  4,   7,   8,   9,   15,  16,  17,  31,  32,  33, 63,
+                           64, 65, 95, 127, 128, 129, 130, 191, 255, 256, 257, 639, 640};
     int y = 1;
     for (const int n : lengths) {
         for (const int start : {0, 1, 5, 17, kPageWidth - n}) {
             if (start < 0 || start + n > kPageWidth || y + 1 >= kPageHeight) continue;
             k.block(start, y, start + n - 1, y + 1, 0);
-            k.put(start + n / 2, y + 1, 3);   // a fleck: closed for the 0 area only
+            k.put(start + n / 2, y + 1, 3);  // a fleck: closed for the 0 area only
             y += 3;
         }
     }
@@ -278,7 +280,7 @@ Page frameAndCross() {
     k.box(1, 1, kPageWidth - 2, kPageHeight - 2, kWall);
     for (int x = 0; x < kPageWidth; ++x) k.put(x, 175, kWall);
     for (int y = 0; y < kPageHeight; ++y) k.put(320, y, kWall);
-    k.put(320, 100, 0);   // a door in the cross
+    k.put(320, 100, 0);  // a door in the cross
     return k.page;
 }
 
@@ -305,23 +307,29 @@ const Shape kShapes[] = {
 };
 
 const FillClip kClips[] = {
-    {0, 0, kPageWidth - 1, kPageHeight - 1},   // the page (fillInkArea, a full viewport)
-    {17, 13, 633, 335},                        // the game's viewport
-    {0, 0, 16, 349},                           // narrow, on the left edge
-    {623, 0, 639, 349},                        // narrow, on the right edge
-    {300, 170, 345, 180},                      // small, around the middle
-    {5, 349, 600, 349},                        // one row, the bottom one
-    {320, 0, 320, 349},                        // one column
-    {639, 349, 639, 349},                      // the last pixel alone
+    {0, 0, kPageWidth - 1, kPageHeight - 1},  // the page (fillInkArea, a full viewport)
+    {17, 13, 633, 335},                       // the game's viewport
+    {0, 0, 16, 349},                          // narrow, on the left edge
+    {623, 0, 639, 349},                       // narrow, on the right edge
+    {300, 170, 345, 180},                     // small, around the middle
+    {5, 349, 600, 349},                       // one row, the bottom one
+    {320, 0, 320, 349},                       // one column
+    {639, 349, 639, 349},                     // the last pixel alone
 };
 
 // Start points: corners and middle of the clip, points beside it, and a
 // spread of points over the page (on walls, flecks and open pixels alike).
 std::vector<std::pair<int, int>> startsFor(FillClip c) {
-    std::vector<std::pair<int, int>> s = {
-        {c.x1, c.y1}, {c.x2, c.y1}, {c.x1, c.y2}, {c.x2, c.y2}, {(c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2},
-        {c.x1 - 1, c.y1}, {c.x2 + 1, c.y2}, {700, 10}};
-    for (int i = 0; i < 4; ++i) s.push_back({(i * 251 + 3) % kPageWidth, (i * 113 + 7) % kPageHeight});
+    std::vector<std::pair<int, int>> s = {{c.x1, c.y1},
+                                          {c.x2, c.y1},
+                                          {c.x1, c.y2},
+                                          {c.x2, c.y2},
+                                          {(c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2},
+                                          {c.x1 - 1, c.y1},
+                                          {c.x2 + 1, c.y2},
+                                          {700, 10}};
+    for (int i = 0; i < 4; ++i)
+        s.push_back({(i * 251 + 3) % kPageWidth, (i * 113 + 7) % kPageHeight});
     return s;
 }
 
@@ -341,7 +349,7 @@ const KindCase kKinds[] = {
 };
 
 TEST(AreaFill, MatchesTheReferenceOnEveryShapeClipAndStart) {
-    Page got, want;   // one buffer each for all the cases
+    Page got, want;  // one buffer each for all the cases
     for (const Shape& shape : kShapes) {
         const Page start = shape.make();
         for (const FillClip& clip : kClips) {
@@ -351,10 +359,12 @@ TEST(AreaFill, MatchesTheReferenceOnEveryShapeClipAndStart) {
                     got = start;
                     fastFill(got, k.kind, clip, x, y, k.colour);
                     want = start;
-                    const bool inClip = x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2;
+                    const bool inClip =
+                        x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2;
                     const int label = inClip ? areas.label[size_t(y * kPageWidth + x)] : 0;
                     if (label != 0)
-                        for (const int at : areas.pixels[size_t(label - 1)]) want[size_t(at)] = k.colour;
+                        for (const int at : areas.pixels[size_t(label - 1)])
+                            want[size_t(at)] = k.colour;
                     ASSERT_TRUE(got == want)
                         << shape.name << ", " << k.name << ", clip (" << clip.x1 << ", " << clip.y1
                         << ")-(" << clip.x2 << ", " << clip.y2 << "), start (" << x << ", " << y
@@ -430,8 +440,8 @@ TEST(AreaFill, FloodFillAndFillInkAreaMatchTheReference) {
                 want = expectedAfter(start, k.kind, {17, 13, 633, 335}, 325, 174, k.colour);
             }
             const Page got(d->state.screen.page.begin(), d->state.screen.page.end());
-            ASSERT_TRUE(got == want) << shape.name << ", " << k.name << ": "
-                                     << firstDifference(got, want);
+            ASSERT_TRUE(got == want)
+                << shape.name << ", " << k.name << ": " << firstDifference(got, want);
         }
     }
 }

@@ -91,9 +91,9 @@ TEST_F(SurfaceTest, ClippedLineKeepsThePixelsOfTheWholeLine) {
         int x1, y1, x2, y2, style;
     };
     const Case cases[] = {
-        {-300, -50, 700, 400, -1},   {639, 0, 0, 349, 0x5555},  {-40, 200, 900, 180, 0x3333},
-        {200, -500, 230, 900, -1},   {250, 340, 260, -20, 0x0F0F}, {-10, 150, 700, 150, 0x5555},
-        {-10, 150, 700, 150, -1},    {150, 90, 150, 260, 0x1111}, {5, 5, 5, 5, -1},
+        {-300, -50, 700, 400, -1}, {639, 0, 0, 349, 0x5555},     {-40, 200, 900, 180, 0x3333},
+        {200, -500, 230, 900, -1}, {250, 340, 260, -20, 0x0F0F}, {-10, 150, 700, 150, 0x5555},
+        {-10, 150, 700, 150, -1},  {150, 90, 150, 260, 0x1111},  {5, 5, 5, 5, -1},
     };
     for (const Case& c : cases) {
         Display whole;
@@ -110,8 +110,8 @@ TEST_F(SurfaceTest, ClippedLineKeepsThePixelsOfTheWholeLine) {
                 const bool inside = x >= 100 && x <= 299 && y >= 100 && y <= 249;
                 const int want = inside ? whole.state.screen.page[size_t(y * kPageWidth + x)] : 0;
                 ASSERT_EQ(clipped.state.screen.page[size_t(y * kPageWidth + x)], want)
-                    << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2
-                    << " at (" << x << ", " << y << ")";
+                    << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " at ("
+                    << x << ", " << y << ")";
             }
         }
     }
@@ -149,9 +149,9 @@ TEST_F(SurfaceTest, WindowPairsAreOrdered) {
 // window 639 wide has no exact binary scale, nor 168 over 120).
 TEST_F(SurfaceTest, HalfWayPointsOfAWindowGoToTheEvenPixel) {
     const struct {
-        int x1, y1, x2, y2;       // viewport
-        float wx2, wy2;           // window (0, 0)-(wx2, wy2)
-        double x, y;              // logical point
+        int x1, y1, x2, y2;  // viewport
+        float wx2, wy2;      // window (0, 0)-(wx2, wy2)
+        double x, y;         // logical point
         int pageX, pageY;
     } cases[] = {
         {0, 0, 322, 168, 639, 120, 479.25, 22.5, 242, 32},  // 241.5 and 31.5
@@ -202,9 +202,9 @@ TEST_F(SurfaceTest, WindowMappingIsExact) {
         if (got != x1 + q) {
             ++wrong;
             if (wrong <= 5)
-                ADD_FAILURE() << "viewport x " << x1 << ".." << x2 << ", window "
-                                        << w1 / 16.0 << ".." << w2 / 16.0 << ", x " << v / 16.0
-                                        << ": page x " << got << ", exactly " << x1 + q;
+                ADD_FAILURE() << "viewport x " << x1 << ".." << x2 << ", window " << w1 / 16.0
+                              << ".." << w2 / 16.0 << ", x " << v / 16.0 << ": page x " << got
+                              << ", exactly " << x1 + q;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -422,9 +422,9 @@ TEST_F(SurfaceTest, PageHelpersWorkInPagePixelsInsideTheViewport) {
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, int> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0},
-                                            {-1.5, -2}, {-2.5, -2}, {1.49, 1},  {1.51, 2},
-                                            {-1.51, -2}, {7.0, 7},  {-0.49, 0}, {3.5, 4}};
+    const std::pair<double, int> cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},   {-0.5, 0},
+                                            {-1.5, -2},  {-2.5, -2}, {1.49, 1},  {1.51, 2},
+                                            {-1.51, -2}, {7.0, 7},   {-0.49, 0}, {3.5, 4}};
     for (auto [v, want] : cases) EXPECT_EQ(roundHalfEven(v), want) << v;
 }
 

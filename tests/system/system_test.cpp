@@ -34,8 +34,8 @@ struct SystemTest : ::testing::Test {
 
 // Collects the trace lines written while it lives.
 struct TraceFile {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("system_trace_" + std::to_string(getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("system_trace_" + std::to_string(getpid()));
     TraceFile() {
         std::filesystem::remove(path);
         setenv("VANTOREL_TRACE", path.c_str(), 1);
@@ -160,15 +160,15 @@ TEST_F(SystemTest, TimerSecondsReadsWholeTicksWithTruncatedHundredths) {
         float seconds;
     };
     const Case cases[] = {
-        {0, 0.0, 0.0f},                 // midnight
-        {0, 0.054, 0.0f},               // still the first tick
-        {0, 0.055, 0.05f},              // tick 1 = 0.0549 s
-        {0, 1.0, 0.98f},                // tick 18 = 0.9887 s
-        {3661.5, 0.0, 3661.49f},        // 01:01:01.50 reads tick 66663
-        {43200, 0.0, 43199.99f},        // noon falls inside tick 786520
-        {43000, 2296.78, 45296.77f},    // 12:34:56.78, tick 824695
-        {86399.99, 0.0, 86399.94f},     // the day's last tick
-        {86399.99, 0.02, 0.0f},         // past midnight
+        {0, 0.0, 0.0f},                           // midnight
+        {0, 0.054, 0.0f},                         // still the first tick
+        {0, 0.055, 0.05f},                        // tick 1 = 0.0549 s
+        {0, 1.0, 0.98f},                          // tick 18 = 0.9887 s
+        {3661.5, 0.0, 3661.49f},                  // 01:01:01.50 reads tick 66663
+        {43200, 0.0, 43199.99f},                  // noon falls inside tick 786520
+        {43000, 2296.78, 45296.77f},              // 12:34:56.78, tick 824695
+        {86399.99, 0.0, 86399.94f},               // the day's last tick
+        {86399.99, 0.02, 0.0f},                   // past midnight
         {86000, 400 + 86400 + 3661.5, 3661.49f},  // a day later
     };
     for (const Case& c : cases) {
@@ -195,7 +195,7 @@ TEST_F(SystemTest, SeedRandomWithTenFromTheStartGivesTheKnownSequence) {
 
 TEST_F(SystemTest, SeedRandomReplacesTheUpperSixteenBitsOnly) {
     const std::pair<double, uint32_t> cases[] = {
-        {10.0, 0x4024AB}, {-10.0, 0xC024AB}, {0.5, 0x3FE0AB},
+        {10.0, 0x4024AB},     {-10.0, 0xC024AB},     {0.5, 0x3FE0AB},
         {43199.99, 0x571AAB}, {12345.678, 0x5C1EAB}, {double(43199.99f), 0x571AAB},
     };
     for (auto [v, want] : cases) {

@@ -21,7 +21,7 @@
 namespace wintest {
 namespace {
 
-constexpr uint32_t kBlue = 0x0000AA;   // the probe's page
+constexpr uint32_t kBlue = 0x0000AA;  // the probe's page
 
 template <typename Done>
 bool waitUntil(Done done, double seconds = 20) {
@@ -53,15 +53,19 @@ Box geometryOf(unsigned long id) {
 
 unsigned long onlyWindow() {
     unsigned long id = 0;
-    waitUntil([&] {
-        const std::vector<unsigned long> windows = visibleGameWindows();
-        id = windows.size() == 1 ? windows[0] : 0;
-        return id != 0;
-    }, 10);
+    waitUntil(
+        [&] {
+            const std::vector<unsigned long> windows = visibleGameWindows();
+            id = windows.size() == 1 ? windows[0] : 0;
+            return id != 0;
+        },
+        10);
     return id;
 }
 
-void focus(unsigned long id) { command("xdotool windowfocus " + std::to_string(id) + " 2>/dev/null"); }
+void focus(unsigned long id) {
+    command("xdotool windowfocus " + std::to_string(id) + " 2>/dev/null");
+}
 void send(const std::string& keys) { command("xdotool key " + keys); }
 
 std::string readText(const std::string& path) {
@@ -114,7 +118,7 @@ struct StartCase {
     const char* name;
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
-    const char* file;   // the settings file's text; nullptr: no file
+    const char* file;  // the settings file's text; nullptr: no file
     bool fullScreen;
     int width, height;  // the window's inside when not full screen
 };
@@ -139,36 +143,69 @@ TEST_P(StartsAs, TheOptionBeatsTheVariableAndBothBeatTheFileWhichStaysAsItWas) {
     const unsigned long window = started(probe);
     ASSERT_NE(window, 0u) << probe.errors();
     const int width = c.fullScreen ? 1280 : c.width, height = c.fullScreen ? 1024 : c.height;
-    EXPECT_TRUE(waitUntil([&] {
-        const Box b = geometryOf(window);
-        return b.width() == width && b.height() == height;
-    }, 10)) << "the window is " << geometryOf(window).width() << " x " << geometryOf(window).height()
-            << ", not " << width << " x " << height;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const Box b = geometryOf(window);
+            return b.width() == width && b.height() == height;
+        },
+        10))
+        << "the window is " << geometryOf(window).width() << " x " << geometryOf(window).height()
+        << ", not " << width << " x " << height;
     EXPECT_EQ(quit(probe, window), 0);
     if (c.file) {
         EXPECT_EQ(readText(file), c.file) << "the run changed the settings file";
     } else {
-        EXPECT_FALSE(std::ifstream(file).good()) << "the run wrote a settings file: " << readText(file);
+        EXPECT_FALSE(std::ifstream(file).good())
+            << "the run wrote a settings file: " << readText(file);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Desktop, StartsAs,
-    ::testing::Values(
-        StartCase{"FullScreenOption", {"--fullscreen"}, {}, nullptr, true, 0, 0},
-        StartCase{"WindowOptionBeatsTheVariable", {"--window"}, {{"VANTOREL_FULLSCREEN", "1"}},
-                  "fullscreen=1\n", false, 640, 480},
-        StartCase{"VariableBeatsTheFile", {}, {{"VANTOREL_FULLSCREEN", "0"}}, "fullscreen=1\n",
-                  false, 640, 480},
-        StartCase{"TheFileWhenNothingElseSays", {}, {}, "fullscreen=1\n", true, 0, 0},
-        StartCase{"ScaleOptionBeatsTheVariable", {"--scale", "2"}, {{"VANTOREL_SCALE", "1"}},
-                  nullptr, false, 1280, 960},
-        StartCase{"AspectOptionBeatsTheVariableAndTheFile", {"--aspect=square"},
-                  {{"VANTOREL_ASPECT", "4:3"}}, "aspect=4:3\n", false, 640, 350},
-        StartCase{"TheFilesAspectAndSize", {}, {{"VANTOREL_SCALE", ""}},
-                  "aspect=square\nwindow-width=700\nwindow-height=400\n", false, 700, 400},
-        StartCase{"ScaleVariableBeatsTheFilesSize", {}, {{"VANTOREL_SCALE", "1"}},
-                  "window-width=700\nwindow-height=400\n", false, 640, 480}),
+    ::testing::Values(StartCase{"FullScreenOption", {"--fullscreen"}, {}, nullptr, true, 0, 0},
+                      StartCase{"WindowOptionBeatsTheVariable",
+                                {"--window"},
+                                {{"VANTOREL_FULLSCREEN", "1"}},
+                                "fullscreen=1\n",
+                                false,
+                                640,
+                                480},
+                      StartCase{"VariableBeatsTheFile",
+                                {},
+                                {{"VANTOREL_FULLSCREEN", "0"}},
+                                "fullscreen=1\n",
+                                false,
+                                640,
+                                480},
+                      StartCase{"TheFileWhenNothingElseSays", {}, {}, "fullscreen=1\n", true, 0, 0},
+                      StartCase{"ScaleOptionBeatsTheVariable",
+                                {"--scale", "2"},
+                                {{"VANTOREL_SCALE", "1"}},
+                                nullptr,
+                                false,
+                                1280,
+                                960},
+                      StartCase{"AspectOptionBeatsTheVariableAndTheFile",
+                                {"--aspect=square"},
+                                {{"VANTOREL_ASPECT", "4:3"}},
+                                "aspect=4:3\n",
+                                false,
+                                640,
+                                350},
+                      StartCase{"TheFilesAspectAndSize",
+                                {},
+                                {{"VANTOREL_SCALE", ""}},
+                                "aspect=square\nwindow-width=700\nwindow-height=400\n",
+                                false,
+                                700,
+                                400},
+                      StartCase{"ScaleVariableBeatsTheFilesSize",
+                                {},
+                                {{"VANTOREL_SCALE", "1"}},
+                                "window-width=700\nwindow-height=400\n",
+                                false,
+                                640,
+                                480}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -360,10 +397,10 @@ TEST(HandedOn, TheOptionsReachTheChildThroughTheHandOver) {
 struct FitCase {
     const char* name;
     std::vector<std::string> arguments;
-    const char* scaleVariable;   // "": none
-    bool panels;                 // a work area of (0, 200)-(1919, 1079) left by panels
+    const char* scaleVariable;  // "": none
+    bool panels;                // a work area of (0, 200)-(1919, 1079) left by panels
     int width, height;
-    bool noted;                  // a note on standard error that the scale was reduced
+    bool noted;  // a note on standard error that the scale was reduced
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -402,8 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"AsLargeAsFits", {}, "", false, 1280, 960, false},
                       FitCase{"ScaleThatFits", {"--scale=1"}, "", false, 640, 480, false},
                       FitCase{"BesidePanels", {}, "", true, 640, 480, false},
-                      FitCase{"ScaleReducedBesidePanels", {"--scale", "9"}, "", true, 640, 480,
-                              true}),
+                      FitCase{
+                          "ScaleReducedBesidePanels", {"--scale", "9"}, "", true, 640, 480, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -427,8 +464,10 @@ TEST(Clicks, TwentyClicksWithoutADelayAreTwentyClicks) {
     int seen = 0;
     for (int i = 1; i <= 20; ++i) {
         command("xdotool click 1");
-        if (probe.nextLine(5) == "click " + std::to_string(i)) ++seen;
-        else break;
+        if (probe.nextLine(5) == "click " + std::to_string(i))
+            ++seen;
+        else
+            break;
     }
     EXPECT_EQ(seen, 20);
     send("a");
@@ -481,7 +520,8 @@ TEST_P(Muted, NoBeepAndNoDevice) {
     TemporaryFolder config;
     if (c.file) writeText(settingsIn(config), c.file);
     const std::string device = config.path() + "/speaker.raw";
-    Probe probe({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", device},
+    Probe probe({{"SDL_AUDIODRIVER", "disk"},
+                 {"SDL_DISKAUDIOFILE", device},
                  {"XDG_CONFIG_HOME", config.path()}},
                 PROBE_PROGRAM, c.arguments);
     const unsigned long window = started(probe);

@@ -9,11 +9,11 @@
 
 #include "xsession.h"
 
-#define VNT_NEEDS_X_SESSION()                                                     \
-    do {                                                                          \
-        const std::string missing_ = ::wintest::missingTools();                   \
-        if (!missing_.empty()) {                                                  \
+#define VNT_NEEDS_X_SESSION()                                                            \
+    do {                                                                                 \
+        const std::string missing_ = ::wintest::missingTools();                          \
+        if (!missing_.empty()) {                                                         \
             if (::wintest::everyTestRequired()) FAIL() << "not installed: " << missing_; \
-            GTEST_SKIP() << "not installed: " << missing_;                        \
-        }                                                                         \
+            GTEST_SKIP() << "not installed: " << missing_;                               \
+        }                                                                                \
     } while (0)

@@ -51,7 +51,7 @@ TEST_P(RenderPart, GivesTheWholeRenderingsPixelsInsideAndLeavesTheRest) {
     auto screen = randomScreen(c.textMode, 7);
     std::vector<uint32_t> whole;
     renderScreen(*screen, whole);
-    constexpr uint32_t kUntouched = 0xFF123456;   // no colour of the adapter
+    constexpr uint32_t kUntouched = 0xFF123456;  // no colour of the adapter
     std::vector<uint32_t> part(kPagePixels, kUntouched);
     renderPageArea(*screen, part, c.area);
     int wrong = 0;
@@ -61,21 +61,21 @@ TEST_P(RenderPart, GivesTheWholeRenderingsPixelsInsideAndLeavesTheRest) {
                                 y < c.area.y + c.area.h;
             const uint32_t want = inside ? whole[y * kPageWidth + x] : kUntouched;
             if (part[y * kPageWidth + x] != want && wrong++ < 3)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ")" << (inside ? " inside" : " outside");
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ")"
+                              << (inside ? " inside" : " outside");
         }
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Present, RenderPart,
-    ::testing::Values(AreaCase{"GraphicsCell", false, {552, 252, 8, 14}},
-                      AreaCase{"GraphicsOddRectangle", false, {3, 101, 77, 9}},
-                      AreaCase{"GraphicsLastPixel", false, {639, 349, 1, 1}},
-                      AreaCase{"GraphicsWholePage", false, kWholePage},
-                      AreaCase{"TextCell", true, {632, 336, 8, 14}},
-                      AreaCase{"TextPartOfCells", true, {5, 9, 20, 30}},
-                      AreaCase{"TextWholePage", true, kWholePage}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Present, RenderPart,
+                         ::testing::Values(AreaCase{"GraphicsCell", false, {552, 252, 8, 14}},
+                                           AreaCase{"GraphicsOddRectangle", false, {3, 101, 77, 9}},
+                                           AreaCase{"GraphicsLastPixel", false, {639, 349, 1, 1}},
+                                           AreaCase{"GraphicsWholePage", false, kWholePage},
+                                           AreaCase{"TextCell", true, {632, 336, 8, 14}},
+                                           AreaCase{"TextPartOfCells", true, {5, 9, 20, 30}},
+                                           AreaCase{"TextWholePage", true, kWholePage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // What changed
@@ -100,7 +100,8 @@ TEST(ChangedArea, IsTheSmallestRectangleHoldingEveryVisibleDifference) {
          PageArea{10, 5, 21, 16}},
         {"text cells, unseen in graphics mode", false, [](ScreenImage& s) { s.text[0] ^= 1; },
          PageArea{}},
-        {"the last cell's character", true, [](ScreenImage& s) { s.text[kTextColumns * kTextRows - 1] ^= 1; },
+        {"the last cell's character", true,
+         [](ScreenImage& s) { s.text[kTextColumns * kTextRows - 1] ^= 1; },
          PageArea{632, 336, 8, 14}},
         {"a cell's colours", true, [](ScreenImage& s) { s.text[2 * kTextColumns + 5] ^= 0x1100; },
          PageArea{40, 28, 8, 14}},
@@ -139,10 +140,9 @@ void expectPartsHoldTheChange(const ScreenImage& before, const ScreenImage& afte
     for (int y = 0; y < kPageHeight; ++y)
         for (int x = 0; x < kPageWidth; ++x) {
             const bool differs =
-                after.textMode
-                    ? before.text[(y / 14) * kTextColumns + x / 8] !=
-                          after.text[(y / 14) * kTextColumns + x / 8]
-                    : before.page[y * kPageWidth + x] != after.page[y * kPageWidth + x];
+                after.textMode ? before.text[(y / 14) * kTextColumns + x / 8] !=
+                                     after.text[(y / 14) * kTextColumns + x / 8]
+                               : before.page[y * kPageWidth + x] != after.page[y * kPageWidth + x];
             if (differs && !inParts(x, y) && missed++ < 3)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") changed outside the parts";
         }
@@ -165,8 +165,7 @@ TEST(ChangedParts, AGrowingFrameIsItsSidesNotItsBox) {
         const int x1 = 318 - b, x2 = 319 + b, y1 = 170 - b / 2, y2 = 172 + b / 2;
         for (int y = y1 - 1; y <= y2 + 1; ++y)
             for (int x = x1 - 1; x <= x2 + 1; ++x)
-                s.page[y * kPageWidth + x] =
-                    (y < y1 || y > y2 || x < x1 || x > x2) ? 14 : 4;
+                s.page[y * kPageWidth + x] = (y < y1 || y > y2 || x < x1 || x > x2) ? 14 : 4;
     };
     for (int b = 3; b <= 255; b += 6) {
         SCOPED_TRACE("b = " + std::to_string(b));
@@ -268,13 +267,14 @@ TEST_P(ScalePart, RepaintingWhatAChangeReachesEqualsAWholeRepaint) {
     renderScreen(*before, rgbBefore);
     const std::vector<uint32_t> shownBefore = scaledWhole(rgbBefore, xs, ys);
 
-    const PageArea changes[] = {{552, 263, 8, 2}, {0, 0, 1, 1}, {639, 349, 1, 1},
-                                {101, 50, 3, 97}, {0, 175, 640, 1}};
+    const PageArea changes[] = {
+        {552, 263, 8, 2}, {0, 0, 1, 1}, {639, 349, 1, 1}, {101, 50, 3, 97}, {0, 175, 640, 1}};
     for (const PageArea& change : changes) {
         SCOPED_TRACE(describe(change));
         auto after = std::make_unique<ScreenImage>(*before);
         for (int y = change.y; y < change.y + change.h; ++y)
-            for (int x = change.x; x < change.x + change.w; ++x) after->page[y * kPageWidth + x] ^= 9;
+            for (int x = change.x; x < change.x + change.w; ++x)
+                after->page[y * kPageWidth + x] ^= 9;
         ASSERT_EQ(changedArea(*before, *after), change);
         std::vector<uint32_t> rgbAfter = rgbBefore;
         renderPageArea(*after, rgbAfter, change);
@@ -283,16 +283,17 @@ TEST_P(ScalePart, RepaintingWhatAChangeReachesEqualsAWholeRepaint) {
         const auto [x0, x1] = windowSpan(xs, change.x, change.x + change.w);
         const auto [y0, y1] = windowSpan(ys, change.y, change.y + change.h);
         std::vector<uint32_t> repainted = shownBefore, a, b;
-        scalePage(rgbAfter, xs, ys, x0, y0, x1, y1, &repainted[static_cast<size_t>(y0) * w.width + x0],
-                  w.width, a, b);
+        scalePage(rgbAfter, xs, ys, x0, y0, x1, y1,
+                  &repainted[static_cast<size_t>(y0) * w.width + x0], w.width, a, b);
         int wrong = 0;
         for (int y = 0; y < w.height; ++y)
             for (int x = 0; x < w.width; ++x)
                 if (repainted[static_cast<size_t>(y) * w.width + x] !=
                         shownAfter[static_cast<size_t>(y) * w.width + x] &&
                     wrong++ < 3)
-                    ADD_FAILURE() << "window pixel (" << x << ", " << y << ") outside the repainted "
-                                  << x0 << ".." << x1 - 1 << " x " << y0 << ".." << y1 - 1;
+                    ADD_FAILURE() << "window pixel (" << x << ", " << y
+                                  << ") outside the repainted " << x0 << ".." << x1 - 1 << " x "
+                                  << y0 << ".." << y1 - 1;
         EXPECT_EQ(wrong, 0);
         // And the repainted part is no larger than the filtering needs.
         EXPECT_LE(x1 - x0, (change.w + 2) * w.width / kPageWidth + 2);
@@ -325,12 +326,14 @@ TEST(SharpScaling, WholeMultiplesGiveWholePixelsAndOtherSizesKeepFlatColoursExac
     // The 4:3 shape blends neighbouring rows, but a flat colour stays exact
     // and a blend lies between the two colours it comes from.
     std::vector<uint32_t> flat(kPagePixels, 0xAA5500);
-    for (uint32_t pixel : scaledWhole(flat, axisScale(kPageWidth, 1000), axisScale(kPageHeight, 750)))
+    for (uint32_t pixel :
+         scaledWhole(flat, axisScale(kPageWidth, 1000), axisScale(kPageHeight, 750)))
         ASSERT_EQ(pixel, 0xAA5500u);
     std::vector<uint32_t> halves(kPagePixels, 0x0000AA);
     for (int i = kPagePixels / 2; i < kPagePixels; ++i) halves[i] = 0xFFFFFF;
     int blended = 0;
-    for (uint32_t pixel : scaledWhole(halves, axisScale(kPageWidth, 640), axisScale(kPageHeight, 480))) {
+    for (uint32_t pixel :
+         scaledWhole(halves, axisScale(kPageWidth, 640), axisScale(kPageHeight, 480))) {
         const uint32_t r = pixel >> 16, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
         ASSERT_EQ(r, g) << std::hex << pixel;
         ASSERT_GE(b, 0xAAu) << std::hex << pixel;

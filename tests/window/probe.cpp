@@ -86,8 +86,10 @@ int run() {
     const bool child = std::getenv("VANTOREL_HANDOFF") != nullptr;
     auto screen = std::make_unique<ScreenImage>();
     std::unique_ptr<Host> host = makeWindowHost("vntwinprobe");
-    if (child) host->inheritedScreen(*screen);
-    else drawShapes(*screen);
+    if (child)
+        host->inheritedScreen(*screen);
+    else
+        drawShapes(*screen);
     host->attachScreen(screen.get());
     vnt::MouseDriver mouse;
     host->frameStep();
@@ -98,86 +100,86 @@ int run() {
             const int key = host->takeKey();
             say("key %d", key);
             switch (key) {
-            case 'p':
-                vnt::moveMousePointer(mouse, *host, 320, 175);
-                vnt::showMousePointer(mouse, *host);
-                host->frameStep();
-                say("pointer shown");
-                break;
-            case 'h':
-                vnt::hideMousePointer(mouse, *host);
-                host->frameStep();
-                say("pointer hidden");
-                break;
-            case 'l':
-                vnt::limitMousePointer(mouse, 0, 0, 638, 344);
-                say("limited");
-                break;
-            case 'm': {
-                const vnt::MouseReading m = vnt::readMouseDriver(mouse, *host);
-                say("mouse %d %d %d %d %d", m.x, m.y, m.buttons, m.motionX, m.motionY);
-                break;
-            }
-            case 'c':
-                say("clock %d %d", static_cast<int>(std::lround(host->startTimeOfDay() * 1000)),
-                    static_cast<int>(std::lround(host->now() * 1000)));
-                break;
-            case 'b':
-                host->beep();
-                say("beeped");
-                break;
-            case 't':
-                drawText(*screen);
-                host->frameStep();
-                say("text");
-                break;
-            case 'g':
-                fill(*screen, 300, 50, 399, 149, 10);
-                host->frameStep();
-                say("drawn");
-                break;
-            case 'x':
-                for (int y = 148; y <= 149; ++y)
-                    for (int x = 196; x <= 203; ++x) toggleWhite(*screen, x, y);
-                host->frameStep();
-                say("drawn");
-                break;
-            case 'z':
-                toggleWhite(*screen, kPageWidth - 1, kPageHeight - 1);
-                host->frameStep();
-                say("drawn");
-                break;
-            case 'f':
-                screen->palette[0] = 0x3F;
-                host->frameStep();
-                screen->palette = kDefaultPalette;
-                host->frameStep();
-                say("repainted");
-                break;
-            case 'r': {
-                const int status = host->runChild("vntwinprobe", *screen);
-                host->frameStep();
-                say("child ended %d", status);
-                break;
-            }
-            case 'k': {
-                say("counting");
-                int clicks = 0;
-                bool down = false;
-                for (;;) {
-                    host->wait(down ? host->now() + 0.005 : INFINITY, WaitKind::Prompt);
-                    if (host->keyAvailable()) break;
-                    const bool now = (vnt::readMouseDriver(mouse, *host).buttons & 1) != 0;
-                    if (now && !down) say("click %d", ++clicks);
-                    down = now;
+                case 'p':
+                    vnt::moveMousePointer(mouse, *host, 320, 175);
+                    vnt::showMousePointer(mouse, *host);
+                    host->frameStep();
+                    say("pointer shown");
+                    break;
+                case 'h':
+                    vnt::hideMousePointer(mouse, *host);
+                    host->frameStep();
+                    say("pointer hidden");
+                    break;
+                case 'l':
+                    vnt::limitMousePointer(mouse, 0, 0, 638, 344);
+                    say("limited");
+                    break;
+                case 'm': {
+                    const vnt::MouseReading m = vnt::readMouseDriver(mouse, *host);
+                    say("mouse %d %d %d %d %d", m.x, m.y, m.buttons, m.motionX, m.motionY);
+                    break;
                 }
-                say("clicks %d", clicks);
-                break;
-            }
-            case 'q':
-                return 0;
-            default:
-                break;
+                case 'c':
+                    say("clock %d %d", static_cast<int>(std::lround(host->startTimeOfDay() * 1000)),
+                        static_cast<int>(std::lround(host->now() * 1000)));
+                    break;
+                case 'b':
+                    host->beep();
+                    say("beeped");
+                    break;
+                case 't':
+                    drawText(*screen);
+                    host->frameStep();
+                    say("text");
+                    break;
+                case 'g':
+                    fill(*screen, 300, 50, 399, 149, 10);
+                    host->frameStep();
+                    say("drawn");
+                    break;
+                case 'x':
+                    for (int y = 148; y <= 149; ++y)
+                        for (int x = 196; x <= 203; ++x) toggleWhite(*screen, x, y);
+                    host->frameStep();
+                    say("drawn");
+                    break;
+                case 'z':
+                    toggleWhite(*screen, kPageWidth - 1, kPageHeight - 1);
+                    host->frameStep();
+                    say("drawn");
+                    break;
+                case 'f':
+                    screen->palette[0] = 0x3F;
+                    host->frameStep();
+                    screen->palette = kDefaultPalette;
+                    host->frameStep();
+                    say("repainted");
+                    break;
+                case 'r': {
+                    const int status = host->runChild("vntwinprobe", *screen);
+                    host->frameStep();
+                    say("child ended %d", status);
+                    break;
+                }
+                case 'k': {
+                    say("counting");
+                    int clicks = 0;
+                    bool down = false;
+                    for (;;) {
+                        host->wait(down ? host->now() + 0.005 : INFINITY, WaitKind::Prompt);
+                        if (host->keyAvailable()) break;
+                        const bool now = (vnt::readMouseDriver(mouse, *host).buttons & 1) != 0;
+                        if (now && !down) say("click %d", ++clicks);
+                        down = now;
+                    }
+                    say("clicks %d", clicks);
+                    break;
+                }
+                case 'q':
+                    return 0;
+                default:
+                    break;
             }
         }
     }
@@ -193,7 +195,8 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         return end.status;
     } catch (const ProgramError& error) {
-        std::fprintf(stderr, "vntwinprobe: %s: %s\n", error.operation.c_str(), error.detail.c_str());
+        std::fprintf(stderr, "vntwinprobe: %s: %s\n", error.operation.c_str(),
+                     error.detail.c_str());
         return 2;
     }
 }

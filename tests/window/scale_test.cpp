@@ -247,8 +247,7 @@ TEST(ScalePage, ScratchRowsCarryNothingOver) {
     scalePage(first, xs, ys, 0, 0, 1000, 750, got.data(), 1000, a, b);
     scalePage(second, xs, ys, 100, 100, 900, 700, got.data() + 100 * 1000 + 100, 1000, a, b);
     reference::scalePage(first, xs, ys, 0, 0, 1000, 750, want.data(), 1000);
-    reference::scalePage(second, xs, ys, 100, 100, 900, 700, want.data() + 100 * 1000 + 100,
-                         1000);
+    reference::scalePage(second, xs, ys, 100, 100, 900, 700, want.data() + 100 * 1000 + 100, 1000);
     EXPECT_TRUE(got == want);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 struct SizeCase {
     const char* name;
-    int scale;                    // the run's scale; 0: as large as fits
+    int scale;  // the run's scale; 0: as large as fits
     bool square;
     int rememberedWidth, rememberedHeight;
     int usableWidth, usableHeight;

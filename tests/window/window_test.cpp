@@ -6,19 +6,16 @@
 // Screenshots are taken of the X screen itself. Every time limit below is
 // a guard against a hang, never a measure of speed.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-
-#include <chrono>
-#include <cstdio>
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -124,7 +121,7 @@ protected:
 struct ShapeCase {
     const char* name;
     std::map<std::string, std::string> environment;
-    int width, height;   // the page on the screen
+    int width, height;  // the page on the screen
 };
 
 class PageShape : public WindowHost, public ::testing::WithParamInterface<ShapeCase> {};
@@ -136,8 +133,9 @@ TEST_P(PageShape, ShowsThePageAtItsShapeInTheAdaptersColours) {
     }
     Probe probe(c.environment);
     start(probe);
-    Shot shot = shotWhen(
-        [&](const Shot& s) { return pageOn(s).width() == c.width && pageOn(s).height() == c.height; });
+    Shot shot = shotWhen([&](const Shot& s) {
+        return pageOn(s).width() == c.width && pageOn(s).height() == c.height;
+    });
     Box page = pageOn(shot);
     EXPECT_EQ(page.width(), c.width);
     EXPECT_EQ(page.height(), c.height);
@@ -160,14 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"FourByThreeTwice", {{"VANTOREL_SCALE", "2"}}, 1280, 960},
                       ShapeCase{"SquarePixels",
                                 {{"VANTOREL_SCALE", "1"}, {"VANTOREL_ASPECT", "square"}},
-                                640, 350},
+                                640,
+                                350},
                       ShapeCase{"FullScreenFromStart", {{"VANTOREL_FULLSCREEN", "1"}}, 1280, 960}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BoxCase {
     const char* name;
     int windowWidth, windowHeight;
-    int pageX, pageY, pageWidth, pageHeight;   // inside the window
+    int pageX, pageY, pageWidth, pageHeight;  // inside the window
 };
 
 class LetterBox : public WindowHost, public ::testing::WithParamInterface<BoxCase> {};
@@ -257,7 +256,7 @@ TEST_F(WindowHost, TheTextCursorBlinks) {
     // Text mode fills the whole 4:3 page; the window is 640 x 480 at (320, 272).
     Geometry g = windowGeometry(window_);
     Box page{g.x, g.y, g.x + 639, g.y + 479};
-    Box cursor = pageArea(page, 0, 28 + 11, 7, 28 + 12);   // row 3, column 1
+    Box cursor = pageArea(page, 0, 28 + 11, 7, 28 + 12);  // row 3, column 1
     bool seenOn = false, seenOff = false;
     shotWhen([&](const Shot& s) {
         int lit = s.count(kGrey, cursor);
@@ -290,7 +289,7 @@ int differences(const Shot& a, const Shot& b, const Box& area, std::string& wher
 
 struct RepaintCase {
     const char* name;
-    int windowWidth, windowHeight;   // 0: the window as it opens (640 x 480)
+    int windowWidth, windowHeight;  // 0: the window as it opens (640 x 480)
     int pageWidth, pageHeight;
 };
 
@@ -300,7 +299,7 @@ TEST_P(SmallChange, ShowsExactlyWhatAWholeRepaintShows) {
     const RepaintCase& c = GetParam();
     Probe probe;
     start(probe);
-    command("xdotool windowmove " + std::to_string(window_) + " 0 0");   // all of it on the screen
+    command("xdotool windowmove " + std::to_string(window_) + " 0 0");  // all of it on the screen
     if (c.windowWidth > 0)
         command("xdotool windowsize " + std::to_string(window_) + " " +
                 std::to_string(c.windowWidth) + " " + std::to_string(c.windowHeight));
@@ -312,8 +311,12 @@ TEST_P(SmallChange, ShowsExactlyWhatAWholeRepaintShows) {
     ASSERT_EQ(page.height(), c.pageHeight);
     const Geometry g = windowGeometry(window_);
     const Box window{g.x, g.y, g.x + g.width - 1, g.y + g.height - 1};
-    auto screenX = [&](int px) { return page.x0 + static_cast<int>((px + 0.5) * page.width() / 640); };
-    auto screenY = [&](int py) { return page.y0 + static_cast<int>((py + 0.5) * page.height() / 350); };
+    auto screenX = [&](int px) {
+        return page.x0 + static_cast<int>((px + 0.5) * page.width() / 640);
+    };
+    auto screenY = [&](int py) {
+        return page.y0 + static_cast<int>((py + 0.5) * page.height() / 350);
+    };
 
     // Each step changes a little: a few pixels across the square's corner,
     // the page's last pixel, the pointer shown, moved and hidden.
@@ -337,7 +340,7 @@ TEST_P(SmallChange, ShowsExactlyWhatAWholeRepaintShows) {
          [&] {
              command("xdotool mousemove " + std::to_string(screenX(193)) + " " +
                      std::to_string(screenY(141)));
-             send("m");   // answered after the move has been shown
+             send("m");  // answered after the move has been shown
              ASSERT_EQ(probe.nextLine(), "key 109");
              ASSERT_EQ(probe.nextLine().rfind("mouse 193 141 ", 0), 0u);
          }},
@@ -361,12 +364,11 @@ TEST_P(SmallChange, ShowsExactlyWhatAWholeRepaintShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, SmallChange,
-    ::testing::Values(RepaintCase{"AsOpened", 0, 0, 640, 480},
-                      RepaintCase{"BlendedBothWays", 1000, 800, 1000, 750},
-                      RepaintCase{"NarrowerWithBars", 700, 500, 667, 500}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, SmallChange,
+                         ::testing::Values(RepaintCase{"AsOpened", 0, 0, 640, 480},
+                                           RepaintCase{"BlendedBothWays", 1000, 800, 1000, 750},
+                                           RepaintCase{"NarrowerWithBars", 700, 500, 667, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Keys and mouse
@@ -377,12 +379,12 @@ TEST_F(WindowHost, KeysArriveWithTheCodesTheGameReads) {
         int code;
     };
     const KeyCase cases[] = {
-        {"a", 'a'},         {"shift+a", 'A'},       {"5", '5'},           {"space", ' '},
-        {"Return", 13},     {"KP_Enter", 13},       {"Escape", 27},       {"BackSpace", 8},
-        {"Tab", 9},         {"ctrl+c", 3},          {"Up", 256 + 72},     {"Down", 256 + 80},
-        {"Left", 256 + 75}, {"Right", 256 + 77},    {"Prior", 256 + 73},  {"Next", 256 + 81},
-        {"Home", 256 + 71}, {"End", 256 + 79},      {"Insert", 256 + 82}, {"Delete", 256 + 83},
-        {"F1", 256 + 59},   {"F10", 256 + 68},      {"F12", 256 + 134},   {"eacute", 130},
+        {"a", 'a'},          {"shift+a", 'A'},    {"5", '5'},           {"space", ' '},
+        {"Return", 13},      {"KP_Enter", 13},    {"Escape", 27},       {"BackSpace", 8},
+        {"Tab", 9},          {"ctrl+c", 3},       {"Up", 256 + 72},     {"Down", 256 + 80},
+        {"Left", 256 + 75},  {"Right", 256 + 77}, {"Prior", 256 + 73},  {"Next", 256 + 81},
+        {"Home", 256 + 71},  {"End", 256 + 79},   {"Insert", 256 + 82}, {"Delete", 256 + 83},
+        {"F1", 256 + 59},    {"F10", 256 + 68},   {"F12", 256 + 134},   {"eacute", 130},
         {"udiaeresis", 129}, {"sterling", 156},
     };
     Probe probe;
@@ -408,10 +410,15 @@ TEST_F(WindowHost, ThePointerPositionIsInPagePixelsAndKeepsToItsLimits) {
     Probe probe;
     start(probe);
     Box page = pageOn(shotWhen([](const Shot& s) { return !pageOn(s).empty(); }));
-    auto screenX = [&](int px) { return page.x0 + static_cast<int>((px + 0.5) * page.width() / 640); };
-    auto screenY = [&](int py) { return page.y0 + static_cast<int>((py + 0.5) * page.height() / 350); };
+    auto screenX = [&](int px) {
+        return page.x0 + static_cast<int>((px + 0.5) * page.width() / 640);
+    };
+    auto screenY = [&](int py) {
+        return page.y0 + static_cast<int>((py + 0.5) * page.height() / 350);
+    };
     auto moveTo = [&](int px, int py) {
-        command("xdotool mousemove " + std::to_string(screenX(px)) + " " + std::to_string(screenY(py)));
+        command("xdotool mousemove " + std::to_string(screenX(px)) + " " +
+                std::to_string(screenY(py)));
     };
     auto mouse = [&] {
         send("m");
@@ -419,7 +426,7 @@ TEST_F(WindowHost, ThePointerPositionIsInPagePixelsAndKeepsToItsLimits) {
         return probe.nextLine();
     };
     moveTo(200, 100);
-    mouse();   // starts the motion counters afresh
+    mouse();  // starts the motion counters afresh
     moveTo(250, 130);
     EXPECT_EQ(mouse(), "mouse 250 130 0 50 30");
     command("xdotool mousedown 1");
@@ -437,7 +444,8 @@ TEST_F(WindowHost, ThePointerPositionIsInPagePixelsAndKeepsToItsLimits) {
     EXPECT_EQ(mouse(), "mouse 320 175 0 0 0");
     std::string at = command("xdotool getmouselocation");
     EXPECT_NE(at.find("x:" + std::to_string(screenX(320)) + " y:" + std::to_string(screenY(175))),
-              std::string::npos) << at;
+              std::string::npos)
+        << at;
 
     moveTo(639, 349);
     EXPECT_EQ(mouse(), "mouse 639 349 0 319 174");
@@ -453,7 +461,8 @@ TEST_F(WindowHost, AClickBetweenTwoReadingsShowsOnce) {
     Probe probe;
     start(probe);
     Box page = pageOn(shotWhen([](const Shot& s) { return !pageOn(s).empty(); }));
-    command("xdotool mousemove " + std::to_string(page.x0 + 100) + " " + std::to_string(page.y0 + 100));
+    command("xdotool mousemove " + std::to_string(page.x0 + 100) + " " +
+            std::to_string(page.y0 + 100));
     auto mouse = [&] {
         send("m");
         EXPECT_EQ(probe.nextLine(), "key 109");
@@ -605,7 +614,8 @@ TEST_F(WindowHost, AFullScreenParentHandsFullScreenToItsChildAndBack) {
     Geometry g = windowGeometry(child);
     EXPECT_EQ(g.width, 1280);
     EXPECT_EQ(g.height, 1024);
-    EXPECT_TRUE(fullScreen(shotWhen(fullScreen))) << "the child shows the handed screen full screen";
+    EXPECT_TRUE(fullScreen(shotWhen(fullScreen)))
+        << "the child shows the handed screen full screen";
 
     focus(child);
     send("q");
@@ -720,7 +730,8 @@ TEST_F(WindowHost, NoDisplayTellsAnUnsetDisplayFromAServerThatDoesNotAnswer) {
     const struct {
         const char* display;
         const char* says;
-    } cases[] = {{"", "DISPLAY is not set"}, {":4321", "the X server at DISPLAY=:4321 does not answer"}};
+    } cases[] = {{"", "DISPLAY is not set"},
+                 {":4321", "the X server at DISPLAY=:4321 does not answer"}};
     for (const auto& c : cases) {
         Probe probe(std::map<std::string, std::string>{{"DISPLAY", c.display}});
         EXPECT_EQ(probe.exitStatus(), 2) << c.display;

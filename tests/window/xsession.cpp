@@ -1,7 +1,7 @@
 #include "xsession.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -91,8 +91,9 @@ XServer::XServer(const std::string& screen) {
     }
     const std::string fd = std::to_string(fds[1]);
     // Only the server's built-in fonts: the tests need no font package.
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                          "-nolisten", "tcp", "-noreset", "-fp", "built-ins", nullptr};
+    const char* argv[] = {"Xvfb",     "-displayfd",   fd.c_str(),  "-screen",
+                          "0",        screen.c_str(), "-nolisten", "tcp",
+                          "-noreset", "-fp",          "built-ins", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -299,7 +300,8 @@ Shot screenshot() {
     Window root = DefaultRootWindow(d);
     XWindowAttributes attributes;
     XGetWindowAttributes(d, root, &attributes);
-    XImage* image = XGetImage(d, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(d, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (image) {
         shot.width = attributes.width;
         shot.height = attributes.height;
@@ -327,7 +329,8 @@ std::string command(const std::string& line) {
 
 std::vector<unsigned long> visibleGameWindows() {
     std::vector<unsigned long> ids;
-    std::istringstream lines(command("xdotool search --onlyvisible --name '^Vantorel$' 2>/dev/null"));
+    std::istringstream lines(
+        command("xdotool search --onlyvisible --name '^Vantorel$' 2>/dev/null"));
     unsigned long id;
     while (lines >> id) ids.push_back(id);
     return ids;
@@ -381,7 +384,8 @@ bool holdsOpen(pid_t pid, const std::string& path) {
     for (const auto& entry :
          std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         std::error_code unreadable;
-        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), unreadable);
+        const std::filesystem::path target =
+            std::filesystem::read_symlink(entry.path(), unreadable);
         if (!unreadable && target == want) return true;
     }
     return false;

@@ -70,7 +70,7 @@ private:
     int out_ = -1;
     std::string pending_;
     std::string errorFile_;
-    std::string configFolder_;   // made for this probe; removed with it
+    std::string configFolder_;  // made for this probe; removed with it
 };
 
 // A folder of its own under /tmp for a test, removed with the object.
@@ -87,7 +87,7 @@ private:
 };
 
 struct Box {
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;   // inclusive; empty when x1 < x0
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
     int width() const { return x1 - x0 + 1; }
     int height() const { return y1 - y0 + 1; }
     bool empty() const { return x1 < x0; }
@@ -98,7 +98,7 @@ struct Shot {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    Box boxOf(uint32_t rgb) const;          // where that exact colour lies
+    Box boxOf(uint32_t rgb) const;  // where that exact colour lies
     Box boxOf(uint32_t rgb, const Box& within) const;
     int count(uint32_t rgb, const Box& within) const;
 };

@@ -48,10 +48,9 @@ int screenY(const GameWindow& w, int py) {
 }  // namespace
 
 uint32_t rgbOfAttribute(int attribute) {
-    static constexpr uint32_t kColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA,
-                                              0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                              0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    static constexpr uint32_t kColours[16] = {
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     return kColours[attribute & 15];
 }
 
@@ -98,9 +97,9 @@ std::vector<uint32_t> ScreenReader::read(const GameWindow& w, int x1, int y1, in
     if (sx1 < 0 || sy1 < 0 || sx2 >= DisplayWidth(d, DefaultScreen(d)) ||
         sy2 >= DisplayHeight(d, DefaultScreen(d)))
         return out;
-    XImage* image = XGetImage(d, DefaultRootWindow(d), sx1, sy1,
-                              static_cast<unsigned>(sx2 - sx1 + 1),
-                              static_cast<unsigned>(sy2 - sy1 + 1), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(d, DefaultRootWindow(d), sx1, sy1, static_cast<unsigned>(sx2 - sx1 + 1),
+                  static_cast<unsigned>(sy2 - sy1 + 1), AllPlanes, ZPixmap);
     if (!image) return out;
     out.reserve(static_cast<size_t>(x2 - x1 + 1) * (y2 - y1 + 1));
     for (int py = y1; py <= y2; ++py)

@@ -28,8 +28,8 @@ bool looksLike(uint32_t rgb, int attribute);
 // (the window host letter-boxes the page at 4:3 inside the window).
 struct GameWindow {
     unsigned long id = 0;
-    Box window;   // on the X screen
-    Box page;     // on the X screen
+    Box window;  // on the X screen
+    Box page;    // on the X screen
     // The window pixel that shows the centre of page pixel (px, py).
     int windowX(int px) const;
     int windowY(int py) const;
@@ -55,8 +55,7 @@ public:
     // How many page pixels of that area show the attribute (looksLike).
     int count(const GameWindow& w, int x1, int y1, int x2, int y2, int attribute);
     // Whether every one of the page points shows the attribute.
-    bool allOf(const GameWindow& w, const std::vector<std::pair<int, int>>& points,
-               int attribute);
+    bool allOf(const GameWindow& w, const std::vector<std::pair<int, int>>& points, int attribute);
 
     // Whether the game's pointer, the arrow the host draws over the page,
     // has its hot spot at page pixel (px, py): the white column of the

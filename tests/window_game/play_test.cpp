@@ -29,7 +29,8 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The question boxes, by their borders (drawn one pixel outside the box).
 // " More chips " grows to (546, 42)-(626, 72).
-const std::vector<std::pair<int, int>> kStakeQuestion = {{545, 57}, {627, 57}, {586, 41}, {586, 73}};
+const std::vector<std::pair<int, int>> kStakeQuestion = {
+    {545, 57}, {627, 57}, {586, 41}, {586, 73}};
 // "  Play again  [Y/N]  ?" grows to (436, 6)-(564, 18).
 const std::vector<std::pair<int, int>> kPlayAgain = {{500, 5}, {500, 19}, {435, 12}, {565, 12}};
 // The exit question grows to (225, 100)-(400, 200).
@@ -65,8 +66,7 @@ TEST(GameWindow, ABetAndASpinPlayedWithThePointerAndTheKeys) {
     ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(window, 330, 102); }, 30))
         << "the pointer did not follow to (330, 102)";
     pressLeft();
-    const bool asked =
-        waitUntil([&] { return screen.allOf(window, kStakeQuestion, kWhite); }, 30);
+    const bool asked = waitUntil([&] { return screen.allOf(window, kStakeQuestion, kWhite); }, 30);
     releaseLeft();
     ASSERT_TRUE(asked) << "no \" More chips \" question after the click on 12\n"
                        << joined(traceLines(trace));

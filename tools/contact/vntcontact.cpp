@@ -38,7 +38,8 @@ struct Sheet {
     int columns = 2, rows = 4;
     int width() const { return columns * kW; }
     int height() const { return rows * kH; }
-    std::vector<uint32_t> rgb = std::vector<uint32_t>(static_cast<size_t>(2 * kW) * 4 * kH, 0x202020);
+    std::vector<uint32_t> rgb =
+        std::vector<uint32_t>(static_cast<size_t>(2 * kW) * 4 * kH, 0x202020);
 
     void put(int column, int row, const std::vector<uint32_t>& tile) {
         for (int y = 0; y < kH; ++y)
@@ -89,7 +90,7 @@ void putPictureFile(Display& d, const std::string& file, int x, int y) {
 // The outcome marker and a few chips on the table, with the special-bets chart.
 void drawInPlay(Display& d) {
     vnt::drawTableScreen(d);
-    const int markX = 184, markY = 30 + 28 * 4 + 2;   // number 18
+    const int markX = 184, markY = 30 + 28 * 4 + 2;  // number 18
     vnt::setInk(d, 10);
     vnt::drawInkBox(d, markX + 14, markY + 10, markX + 41, markY + 19, 1);
     vnt::drawInkBox(d, markX + 16, markY + 12, markX + 39, markY + 17, 1);
@@ -117,7 +118,8 @@ void drawInPlay(Display& d) {
     dashed(232, 10, 258, 22);
     vnt::drawBitmapText(d, "55", 125, 5, 2);
     vnt::drawBitmapText(d, "56", 349, 5, 2);
-    for (int k = 0; k < 10; ++k) vnt::drawBitmapText(d, " " + std::to_string(41 + k), 501, 30 + 29 * k, 2);
+    for (int k = 0; k < 10; ++k)
+        vnt::drawBitmapText(d, " " + std::to_string(41 + k), 501, 30 + 29 * k, 2);
     vnt::drawBitmapText(d, "165", 170, 25, 1);
     dashed(168, 22, 194, 34);
     vnt::drawBitmapText(d, "166", 292, 25, 1);
@@ -138,11 +140,12 @@ void drawInPlay(Display& d) {
 
 // The launcher's title: the letters, the two styled lines.
 void drawTitle(Display& d) {
-    const char* files[13] = {"dc1.ttl", "dc2.ttl", "dc3.ttl", "dc4.ttl", "dc5.ttl",
-                             "dc6.ttl", "dc7.ttl", "dc8.ttl", "dc9.ttl", "dc10.ttl",
+    const char* files[13] = {"dc1.ttl",  "dc2.ttl",  "dc3.ttl", "dc4.ttl", "dc5.ttl",
+                             "dc6.ttl",  "dc7.ttl",  "dc8.ttl", "dc9.ttl", "dc10.ttl",
                              "dc11.ttl", "dc12.ttl", "dc13.ttl"};
     const int xs[13] = {202, 232, 254, 278, 309, 346, 367, 397, 254, 274, 294, 320, 341};
-    for (int i = 0; i < 13; ++i) putPictureFile(d, files[i], xs[i], i < 8 ? (i == 6 ? 55 : 45) : 82);
+    for (int i = 0; i < 13; ++i)
+        putPictureFile(d, files[i], xs[i], i < 8 ? (i == 6 ? 55 : 45) : 82);
     vnt::seedRandom(d, 10);
     loadFont(d);
     int x = 116, y = 220, size = 28, colour = 1, angle = 0, style = 4;
@@ -159,10 +162,11 @@ void drawCaution(Display& d) {
     putPictureFile(d, "stopsign.bax", 50, 14);
     loadFont(d);
     vnt::drawCaption(d, "CAUTION", 200, 18, 8, 14);
-    const char* lines[7] = {"The program you are about to play", "must be handled with care.  The ",
-                            "creator assumes no responsiblity", "whatsoever to anyone becoming an",
-                            "eligible member for GA (Gamblers", "Anonymous) or any side effects for",
-                            "playing this game.  Good luck!"};
+    const char* lines[7] = {
+        "The program you are about to play", "must be handled with care.  The ",
+        "creator assumes no responsiblity",  "whatsoever to anyone becoming an",
+        "eligible member for GA (Gamblers",  "Anonymous) or any side effects for",
+        "playing this game.  Good luck!"};
     for (int i = 0; i < 7; ++i) vnt::drawCaption(d, lines[i], 40, 46 + 26 * i, 8, 14);
     vnt::drawCaption(d, "The Author", 250, 228, 8, 15);
 }
@@ -179,7 +183,8 @@ void drawFontSheet(Display& d) {
     vnt::drawCaption(d, printable(32, 126), 8, 18, 4, 15);
     vnt::drawCaption(d, "Pairs  . . . . . . . . . . . . 19 to 1", 8, 34, 4, 14);
     vnt::drawCaption(d, "Quatres, Cartes . . . . . 9 to 1", 8, 46, 4, 14);
-    vnt::drawCaption(d, "When you end your betting session, click on the spin box to start spinning",
+    vnt::drawCaption(d,
+                     "When you end your betting session, click on the spin box to start spinning",
                      8, 60, 4, 10);
     vnt::drawCaption(d, "Scale 8", 8, 84, 4, 7);
     vnt::drawCaption(d, printable(32, 79), 8, 100, 8, 15);
@@ -256,12 +261,12 @@ int main(int argc, char** argv) {
 
         // The small pictures three times their size, and the top of the layout twice.
         std::vector<uint32_t> zoom(static_cast<size_t>(kW) * kH, 0x000000);
-        magnify(tableRgb, 12, 8, 84, 40, 3, zoom, 4, 4);        // menu box with its frame
-        magnify(tableRgb, 542, 130, 80, 45, 3, zoom, 260, 4);   // spin box with its frame
-        magnify(tableRgb, 0, 326, 122, 24, 3, zoom, 4, 140);    // footer
-        magnify(cautionRgb, 111, 54, 36, 32, 3, zoom, 400, 140); // stop sign
-        magnify(tableRgb, 376, 20, 160, 70, 2, zoom, 4, 220);    // special bets, top
-        magnify(tableRgb, 116, 280, 150, 70, 2, zoom, 330, 220); // column spots
+        magnify(tableRgb, 12, 8, 84, 40, 3, zoom, 4, 4);          // menu box with its frame
+        magnify(tableRgb, 542, 130, 80, 45, 3, zoom, 260, 4);     // spin box with its frame
+        magnify(tableRgb, 0, 326, 122, 24, 3, zoom, 4, 140);      // footer
+        magnify(cautionRgb, 111, 54, 36, 32, 3, zoom, 400, 140);  // stop sign
+        magnify(tableRgb, 376, 20, 160, 70, 2, zoom, 4, 220);     // special bets, top
+        magnify(tableRgb, 116, 280, 150, 70, 2, zoom, 330, 220);  // column spots
         sheet.put(0, 3, zoom);
         std::vector<uint32_t> zoom2(static_cast<size_t>(kW) * kH, 0x000000);
         magnify(tableRgb, 110, 0, 266, 175, 2, zoom2, 54, 0);

@@ -140,8 +140,10 @@ bool parseGlyphSource(const std::string& text, const std::string& fileName,
         const size_t first = skipBlanks(raw, 0);
         if (first == raw.size() || raw[first] == '#') continue;
         if (first == 0) {
-            if (raw.compare(0, 5, "glyph") != 0 || (raw.size() > 5 && raw[5] != ' ' && raw[5] != '\t')) {
-                error = prefix + "expected \"glyph\" at the start of the line (strokes are indented)";
+            if (raw.compare(0, 5, "glyph") != 0 ||
+                (raw.size() > 5 && raw[5] != ' ' && raw[5] != '\t')) {
+                error =
+                    prefix + "expected \"glyph\" at the start of the line (strokes are indented)";
                 return false;
             }
             Glyph glyph;
@@ -181,7 +183,8 @@ std::string compileGlyph(const Glyph& glyph) {
     for (const Stroke& stroke : glyph.strokes) {
         if (stroke.empty()) continue;
         const Point start = stroke.front();
-        if (start.x != pen.x || start.y != pen.y) out += "B" + move(start.x - pen.x, start.y - pen.y);
+        if (start.x != pen.x || start.y != pen.y)
+            out += "B" + move(start.x - pen.x, start.y - pen.y);
         pen = start;
         if (stroke.size() == 1) {
             out += move(0, 0);
@@ -206,8 +209,8 @@ bool compileFont(const std::vector<Glyph>& glyphs, std::vector<std::string>& lin
     }
     for (int code = 32; code <= 126; ++code) {
         if (!present[code]) {
-            error = "character " + std::to_string(code) + " ('" + std::string(1, static_cast<char>(code)) +
-                    "') has no glyph";
+            error = "character " + std::to_string(code) + " ('" +
+                    std::string(1, static_cast<char>(code)) + "') has no glyph";
             return false;
         }
     }

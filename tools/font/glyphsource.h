@@ -16,14 +16,14 @@ struct Point {
 using Stroke = std::vector<Point>;
 
 struct Glyph {
-    int code = -1;            // character code 0..256
-    int advance = 6;          // pen movement to the next reference point
+    int code = -1;    // character code 0..256
+    int advance = 6;  // pen movement to the next reference point
     std::vector<Stroke> strokes;
-    int line = 0;             // line of the source where the glyph starts
+    int line = 0;  // line of the source where the glyph starts
 };
 
 constexpr int kLastCode = 256;
-constexpr int kLowestRow = 9;     // nothing is drawn below this row
+constexpr int kLowestRow = 9;  // nothing is drawn below this row
 constexpr int kMaxAdvance = 12;
 
 // Reads the glyph source held in `text`. On bad data returns false and

@@ -57,9 +57,10 @@ bool readElements(const std::string& text, std::vector<Element>& elements, std::
             if (p >= end) break;
             std::string key;
             while (p < end && text[p] != '=' && !isSpace(text[p])) key += text[p++];
-            if (p >= end || text[p] != '=' || p + 1 >= end || (text[p + 1] != '"' && text[p + 1] != '\'')) {
-                error = "attribute '" + key + "' of <" + e.name + "> at byte " + std::to_string(at) +
-                        " has no quoted value";
+            if (p >= end || text[p] != '=' || p + 1 >= end ||
+                (text[p + 1] != '"' && text[p + 1] != '\'')) {
+                error = "attribute '" + key + "' of <" + e.name + "> at byte " +
+                        std::to_string(at) + " has no quoted value";
                 return false;
             }
             const char quote = text[p + 1];
@@ -94,10 +95,14 @@ bool colour(const std::string& text, bool& painted, uint32_t& rgb) {
     for (size_t i = 1; i < 7; ++i) {
         const char c = text[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         v = v * 16 + static_cast<uint32_t>(d);
     }
     painted = true;
@@ -202,8 +207,8 @@ bool parsePath(const std::string& d, Shape& shape, std::string& error) {
 std::vector<Point> roundedRect(double x, double y, double w, double h, double r) {
     std::vector<Point> out;
     r = std::min({r, w / 2, h / 2});
-    const Point corners[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r},
-                              {x + r, y + r}};
+    const Point corners[4] = {
+        {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
     for (int c = 0; c < 4; ++c) {
         const double a0 = -kPi / 2 + c * kPi / 2;
         for (int i = 0; i <= 24; ++i) {
@@ -225,11 +230,13 @@ bool readPaint(const Element& e, Shape& shape, std::string& error) {
         error = "fill '" + f + "' is not #RRGGBB or none";
         return false;
     }
-    if (const std::string s = get("stroke"); !s.empty() && !colour(s, shape.stroked, shape.stroke)) {
+    if (const std::string s = get("stroke");
+        !s.empty() && !colour(s, shape.stroked, shape.stroke)) {
         error = "stroke '" + s + "' is not #RRGGBB or none";
         return false;
     }
-    if (const std::string w = get("stroke-width"); !w.empty() && (!number(w, shape.strokeWidth) || shape.strokeWidth < 0)) {
+    if (const std::string w = get("stroke-width");
+        !w.empty() && (!number(w, shape.strokeWidth) || shape.strokeWidth < 0)) {
         error = "bad stroke-width '" + w + "'";
         return false;
     }
@@ -241,8 +248,9 @@ bool readPaint(const Element& e, Shape& shape, std::string& error) {
     shape.roundCaps = cap == "round";
     for (const auto& entry : e.attributes) {
         const std::string& key = entry.first;
-        static const char* known[] = {"fill", "stroke", "stroke-width", "stroke-linecap", "d",
-                                      "cx", "cy", "r", "x", "y", "width", "height", "rx"};
+        static const char* known[] = {
+            "fill", "stroke", "stroke-width", "stroke-linecap", "d", "cx", "cy", "r",
+            "x",    "y",      "width",        "height",         "rx"};
         if (std::find_if(std::begin(known), std::end(known),
                          [&key](const char* k) { return key == k; }) == std::end(known)) {
             error = "attribute '" + key + "' is not drawn";
@@ -408,7 +416,8 @@ std::vector<uint8_t> paint(const Drawing& drawing, int size) {
                 for (int sx = 0; sx < n; ++sx) {
                     const Point p{(px + (sx + 0.5) / n) * unit, (py + (sy + 0.5) / n) * unit};
                     for (const Layer& layer : layers) {
-                        const bool hit = layer.stroke ? inStroke(*layer.shape, p) : inFill(*layer.shape, p);
+                        const bool hit =
+                            layer.stroke ? inStroke(*layer.shape, p) : inFill(*layer.shape, p);
                         if (!hit) continue;
                         r += (layer.rgb >> 16) & 0xFF;
                         g += (layer.rgb >> 8) & 0xFF;

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
         const std::string kind = argv[i];
         int size = 0;
         if (i + 2 >= argc || (kind != "--png" && kind != "--cpp") || !sizeFrom(argv[i + 1], size)) {
-            std::cerr << "vnticon: expected --png SIZE FILE or --cpp SIZE FILE at '" << kind << "'\n";
+            std::cerr << "vnticon: expected --png SIZE FILE or --cpp SIZE FILE at '" << kind
+                      << "'\n";
             return 2;
         }
         const std::string out = argv[i + 2];

@@ -82,7 +82,7 @@ Nib calligraphicNib(int length) {
     Nib nib;
     for (int i = 0; i < length; ++i) {
         nib.emplace_back(i, -i);
-        if (i + 1 < length) nib.emplace_back(i + 1, -i);   // no gaps between the steps
+        if (i + 1 < length) nib.emplace_back(i + 1, -i);  // no gaps between the steps
     }
     return nib;
 }
@@ -96,8 +96,7 @@ void strokePolyline(Display& d, const std::vector<FPoint>& points, const Nib& ni
     for (size_t i = 1; i < points.size(); ++i) strokeLine(d, points[i - 1], points[i], nib, colour);
 }
 
-void vectorText(Display& d, std::string_view text, int x, int y, int scale, int colour,
-                bool bold) {
+void vectorText(Display& d, std::string_view text, int x, int y, int scale, int colour, bool bold) {
     drawCaption(d, text, x, y, scale, colour, 0);
     if (bold) drawCaption(d, text, x + 1, y, scale, colour, 0);
 }
@@ -134,7 +133,8 @@ void bitmapText(Display& d, std::string_view text, int x, int y, int fontHeight,
                 int colour) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
-        const uint8_t* rows = fontHeight == 8 ? platform::kGlyphs8[code] : platform::kGlyphs14[code];
+        const uint8_t* rows =
+            fontHeight == 8 ? platform::kGlyphs8[code] : platform::kGlyphs14[code];
         for (int r = 0; r < fontHeight; ++r)
             for (int c = 0; c < 8; ++c)
                 if (rows[r] & (0x80 >> c)) {
@@ -149,7 +149,8 @@ Rect bitmapTextBounds(std::string_view text, int fontHeight, int sx, int sy) {
     Rect r{1 << 20, 1 << 20, -1, -1};
     for (size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
-        const uint8_t* rows = fontHeight == 8 ? platform::kGlyphs8[code] : platform::kGlyphs14[code];
+        const uint8_t* rows =
+            fontHeight == 8 ? platform::kGlyphs8[code] : platform::kGlyphs14[code];
         for (int row = 0; row < fontHeight; ++row)
             for (int c = 0; c < 8; ++c)
                 if (rows[row] & (0x80 >> c)) {

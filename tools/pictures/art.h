@@ -12,7 +12,7 @@
 namespace vnt::art {
 
 struct Rect {
-    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;   // inclusive; empty when x2 < x1
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // inclusive; empty when x2 < x1
     bool empty() const { return x2 < x1 || y2 < y1; }
     int width() const { return x2 - x1 + 1; }
     int height() const { return y2 - y1 + 1; }
@@ -38,9 +38,9 @@ Rect inkBounds(const Display& d, Rect area, int background = 0);
 
 // A pen tip: the offsets it covers around the point it stands on.
 using Nib = std::vector<std::pair<int, int>>;
-Nib squareNib(int size);                 // size x size, top-left at the point
-Nib roundNib(int radius);                // a disc
-Nib calligraphicNib(int length);         // a flat nib held at 45 degrees
+Nib squareNib(int size);          // size x size, top-left at the point
+Nib roundNib(int radius);         // a disc
+Nib calligraphicNib(int length);  // a flat nib held at 45 degrees
 
 // A line or polyline drawn with the nib (each offset is one drawLine).
 void strokeLine(Display& d, FPoint a, FPoint b, const Nib& nib, int colour);

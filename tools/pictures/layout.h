@@ -13,8 +13,8 @@ constexpr std::array<int, 5> kVerticals = {122, 181, 245, 303, 362};
 // Horizontals: the top line under 0 and 00, the nine lines between the number
 // rows, and the line above the column spots.
 constexpr std::array<int, 11> kHorizontals = {30, 58, 87, 116, 145, 174, 201, 230, 259, 288, 315};
-constexpr int kZeroTop = 3;        // top of the 0 and 00 boxes
-constexpr int kBottom = 345;       // the verticals end here, above the screen frame
+constexpr int kZeroTop = 3;     // top of the 0 and 00 boxes
+constexpr int kBottom = 345;    // the verticals end here, above the screen frame
 constexpr int kGridColour = 7;  // light grey: the numbers and their plaques carry the colour
 
 // The left-hand column of the number n's outcome marker (its box spans
@@ -25,6 +25,6 @@ struct Mark {
 // n = 1..40, 0, or 41 for 00.
 Mark markerOf(int n);
 
-bool isGreen(int n);   // the GREEN numbers 1..40
+bool isGreen(int n);  // the GREEN numbers 1..40
 
 }  // namespace vnt::layout

@@ -117,8 +117,7 @@ void drawMainLayout(Display& d) {
     for (int n = 0; n <= 41; ++n) {
         const Mark m = markerOf(n);
         drawBox(d, m.x + 13, m.y + 9, m.x + 42, m.y + 20, plaqueColour(n));
-        art::bitmapTextCentred(d, numberText(n), m.x + 27.5, m.y + 14.5, 8, 1, 1,
-                               numberColour(n));
+        art::bitmapTextCentred(d, numberText(n), m.x + 27.5, m.y + 14.5, 8, 1, 1, numberColour(n));
     }
 
     // The column spots below the grid: their labels stand under the chip
@@ -177,8 +176,10 @@ void drawSpinBox(Display& d) {
     drawLine(d, cx, cy - 7, cx, cy + 7, 15);
     drawLine(d, cx - 6, cy - 4, cx + 6, cy + 4, 15);
     drawLine(d, cx - 6, cy + 4, cx + 6, cy - 4, 15);
-    const int seeds[8][2] = {{3, -4}, {7, -2}, {7, 2}, {3, 4}, {-3, 4}, {-7, 2}, {-7, -2}, {-3, -4}};
-    for (int i = 0; i < 8; ++i) floodFill(d, cx + seeds[i][0], cy + seeds[i][1], i % 2 ? 10 : 14, 15);
+    const int seeds[8][2] = {{3, -4}, {7, -2}, {7, 2},   {3, 4},
+                             {-3, 4}, {-7, 2}, {-7, -2}, {-3, -4}};
+    for (int i = 0; i < 8; ++i)
+        floodFill(d, cx + seeds[i][0], cy + seeds[i][1], i % 2 ? 10 : 14, 15);
     fillBox(d, cx - 1, cy - 1, cx + 1, cy + 1, 15);
     art::bitmapTextCentred(d, "SPIN", 594.5, 152.5, 14, 1, 1, 0);
     art::bitmapTextCentred(d, "SPIN", 593.5, 151.5, 14, 1, 1, 14);
@@ -191,7 +192,7 @@ void drawFooter(Display& d, const signature::Lettering& lettering, int x, int y)
     const art::Nib nib = art::calligraphicNib(lettering.nib);
     for (int pass = 0; pass < 2; ++pass) {
         const int colour = pass == 0 ? lettering.shadowColour : lettering.colour;
-        const double shift = pass == 0 ? 1.0 : 0.0;   // the shadow falls one row down
+        const double shift = pass == 0 ? 1.0 : 0.0;  // the shadow falls one row down
         for (const std::vector<FPoint>& stroke : signature::trace(lettering)) {
             std::vector<FPoint> moved;
             for (const FPoint& p : stroke) moved.push_back({x + p.x, y + p.y + shift});
@@ -329,8 +330,8 @@ bool makePictures(const Sources& sources, std::vector<Picture>& out, std::string
         for (const FPoint& p : stroke) {
             // The nib reaches nib - 1 pixels right and up, the shadow one row down.
             const long ix = std::lround(p.x), iy = std::lround(p.y);
-            if (ix < 0 || iy - (lettering.nib - 1) < 0 || ix + lettering.nib - 1 > footer.width - 1 ||
-                iy + 1 > footer.height - 1) {
+            if (ix < 0 || iy - (lettering.nib - 1) < 0 ||
+                ix + lettering.nib - 1 > footer.width - 1 || iy + 1 > footer.height - 1) {
                 error = sources.signatureFile + ": the lettering reaches outside the " +
                         std::to_string(footer.width) + " x " + std::to_string(footer.height) +
                         " footer, at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
@@ -354,7 +355,8 @@ bool makePictures(const Sources& sources, std::vector<Picture>& out, std::string
         const PicturePlace& s = places[static_cast<size_t>(9 + i)];
         const fontsrc::Glyph* g = glyphOf(glyphs, kTitle[i]);
         if (g == nullptr) {
-            error = sources.fontSource + ": no glyph for the title letter " + std::string(1, kTitle[i]);
+            error =
+                sources.fontSource + ": no glyph for the title letter " + std::string(1, kTitle[i]);
             return false;
         }
         for (const fontsrc::Stroke& stroke : g->strokes)

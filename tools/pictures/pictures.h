@@ -10,9 +10,9 @@ namespace vnt::pictures {
 
 struct PicturePlace {
     const char* file;
-    int x, y;              // top-left corner on the screen that shows it
+    int x, y;  // top-left corner on the screen that shows it
     int width, height;
-    int bufferWords;       // the smallest buffer a screen reserves for it
+    int bufferWords;  // the smallest buffer a screen reserves for it
 };
 
 // Every picture file, in the order the generator writes them.
@@ -25,9 +25,9 @@ struct Picture {
 };
 
 struct Sources {
-    std::string fontFile;        // the compiled stroke font, ASCII.VEC
-    std::string fontSource;      // its source: the title letters take its strokes
-    std::string signatureFile;   // the hand-lettered name of the footer
+    std::string fontFile;       // the compiled stroke font, ASCII.VEC
+    std::string fontSource;     // its source: the title letters take its strokes
+    std::string signatureFile;  // the hand-lettered name of the footer
 };
 
 // Draws every picture. On bad input (an unreadable source, a picture that

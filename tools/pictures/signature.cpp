@@ -60,8 +60,9 @@ bool parse(const std::string& text, const std::string& fileName, Lettering& out,
                 return false;
             }
         } else if (first == "offset") {
-            if (rest.size() != 2 || !number(rest[0], out.offsetX) || !number(rest[1], out.offsetY) ||
-                std::abs(out.offsetX) > 100 || std::abs(out.offsetY) > 100) {
+            if (rest.size() != 2 || !number(rest[0], out.offsetX) ||
+                !number(rest[1], out.offsetY) || std::abs(out.offsetX) > 100 ||
+                std::abs(out.offsetY) > 100) {
                 error = at + "\"offset\" takes two numbers -100..100";
                 return false;
             }
@@ -71,7 +72,8 @@ bool parse(const std::string& text, const std::string& fileName, Lettering& out,
                 const size_t comma = w.find(',');
                 art::FPoint p;
                 if (comma == std::string::npos || !number(w.substr(0, comma), p.x) ||
-                    !number(w.substr(comma + 1), p.y) || std::abs(p.x) > 1000 || std::abs(p.y) > 1000) {
+                    !number(w.substr(comma + 1), p.y) || std::abs(p.x) > 1000 ||
+                    std::abs(p.y) > 1000) {
                     error = at + "a control point is written x,y, not \"" + w + "\"";
                     return false;
                 }
@@ -98,7 +100,7 @@ std::vector<std::vector<art::FPoint>> trace(const Lettering& l) {
     std::vector<std::vector<art::FPoint>> result;
     auto place = [&](art::FPoint p) {
         return art::FPoint{p.x * l.scaleX + (l.baseline - p.y) * l.scaleY * l.slant + l.offsetX,
-                          p.y * l.scaleY + l.offsetY};
+                           p.y * l.scaleY + l.offsetY};
     };
     constexpr int kSteps = 8;
     for (const auto& c : l.strokes) {

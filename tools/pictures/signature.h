@@ -10,14 +10,14 @@
 namespace vnt::signature {
 
 struct Lettering {
-    int nib = 2;               // length of the flat pen, held at 45 degrees
+    int nib = 2;  // length of the flat pen, held at 45 degrees
     int colour = 11;
     int shadowColour = 1;
-    double slant = 0.0;        // x shift per row above the baseline
+    double slant = 0.0;  // x shift per row above the baseline
     double scaleX = 1.0, scaleY = 1.0;
     double baseline = 0.0;
-    double offsetX = 0.0, offsetY = 0.0;   // added after scaling
-    std::vector<std::vector<art::FPoint>> strokes;   // control points
+    double offsetX = 0.0, offsetY = 0.0;            // added after scaling
+    std::vector<std::vector<art::FPoint>> strokes;  // control points
 };
 
 // Reads the lettering source. On bad data returns false with a message that

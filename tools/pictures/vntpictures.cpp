@@ -17,7 +17,8 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) {
             error = "cannot write " + temporary;
             return false;
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
                      "--signature SIG.txt --out DIR\n";
         return 2;
     }
-    vnt::pictures::Sources sources{options["--font"], options["--font-source"], options["--signature"]};
+    vnt::pictures::Sources sources{options["--font"], options["--font-source"],
+                                   options["--signature"]};
     std::vector<vnt::pictures::Picture> pictures;
     std::string error;
     if (!vnt::pictures::makePictures(sources, pictures, error)) {

@@ -9,8 +9,8 @@
 namespace vnt::psf {
 
 struct Font {
-    int height = 0;                        // rows per glyph, 8 pixels wide
-    std::vector<uint8_t> glyphs;           // glyphCount x height bytes
+    int height = 0;               // rows per glyph, 8 pixels wide
+    std::vector<uint8_t> glyphs;  // glyphCount x height bytes
     std::map<uint32_t, int> glyphOfCodePoint;
 };
 

@@ -45,8 +45,7 @@ bool readCompressedOrPlain(const std::string& path, std::vector<uint8_t>& bytes,
     return true;
 }
 
-bool convert(const std::string& path, int wantedHeight, std::vector<uint8_t>& table,
-             int& missing) {
+bool convert(const std::string& path, int wantedHeight, std::vector<uint8_t>& table, int& missing) {
     std::vector<uint8_t> bytes;
     std::string error;
     vnt::psf::Font font;
@@ -55,8 +54,8 @@ bool convert(const std::string& path, int wantedHeight, std::vector<uint8_t>& ta
         return false;
     }
     if (font.height != wantedHeight) {
-        std::cerr << "vntpsf: " << path << ": glyphs are " << font.height
-                  << " rows high, expected " << wantedHeight << "\n";
+        std::cerr << "vntpsf: " << path << ": glyphs are " << font.height << " rows high, expected "
+                  << wantedHeight << "\n";
         return false;
     }
     missing = vnt::psf::codePageShapes(font, table);
