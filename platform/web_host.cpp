@@ -39,8 +39,10 @@
 #include "platform/timeofday.h"
 
 // ---------------------------------------------------------------------------
-// The page's side
+// The page's side. Its JavaScript is kept as written: the C++ formatter
+// does not know it.
 
+// clang-format off
 // Draws 640 x 350 RGBA pixels on the canvas.
 EM_JS(void, vnt_web_draw, (const uint8_t* rgba), {
     const canvas = Module['canvas'];
@@ -54,11 +56,11 @@ EM_JS(void, vnt_web_draw, (const uint8_t* rgba), {
 // Sleeps until vnt_web_wake is called or `ms` milliseconds have passed
 // (infinity: no timer at all).
 EM_ASYNC_JS(void, vnt_web_sleep, (double ms), {
-    await new Promise(resolve = > {
+    await new Promise(resolve => {
         let timer = null;
-        Module.vntWake = () = > {
+        Module.vntWake = () => {
             Module.vntWake = null;
-            if (timer != = null) clearTimeout(timer);
+            if (timer !== null) clearTimeout(timer);
             resolve();
         };
         if (isFinite(ms)) timer = setTimeout(Module.vntWake, Math.max(0, ms));
@@ -68,7 +70,7 @@ EM_ASYNC_JS(void, vnt_web_sleep, (double ms), {
 // Tells the page whether the program waits at a prompt (a wait that only a
 // key or a button can end), for tests that act when the program is ready.
 EM_JS(void, vnt_web_prompting, (int prompting), {
-    if (Module['onPrompting']) Module['onPrompting'](prompting != = 0);
+    if (Module['onPrompting']) Module['onPrompting'](prompting !== 0);
 });
 
 EM_JS(void, vnt_web_wake, (), {
@@ -77,14 +79,9 @@ EM_JS(void, vnt_web_wake, (), {
 
 // Sleeps until the browser's next frame (or 100 ms, for a hidden page).
 EM_ASYNC_JS(void, vnt_web_next_frame, (), {
-    await new Promise(resolve = > {
+    await new Promise(resolve => {
         let done = false;
-        const once = () = > {
-            if (!done) {
-                done = true;
-                resolve();
-            }
-        };
+        const once = () => { if (!done) { done = true; resolve(); } };
         requestAnimationFrame(once);
         setTimeout(once, 100);
     });
@@ -94,7 +91,7 @@ EM_ASYNC_JS(void, vnt_web_next_frame, (), {
 // (the page makes Module.vntAudio on the first key or click).
 EM_JS(void, vnt_web_beep, (), {
     const audio = Module.vntAudio;
-    if (!audio || audio.state != = 'running') return;
+    if (!audio || audio.state !== 'running') return;
     const tone = audio.createOscillator();
     const gain = audio.createGain();
     tone.type = 'square';
@@ -109,6 +106,7 @@ EM_JS(double, vnt_web_local_time_of_day, (), {
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
+// clang-format on
 
 namespace vnt::platform {
 
