@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -187,13 +188,30 @@ TEST(SettingsFile, APipeInsteadOfTheFileWarnsAndDoesNotWait) {
 }
 
 TEST(SettingsFile, UnreadableFileWarns) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     ScratchDirectory scratch;
     writeText(scratch.file("settings"), "scale=2\n");
     chmod(scratch.file("settings").c_str(), 0);
-    std::string warning;
-    EXPECT_EQ(loadSettings(scratch.file("settings"), warning), Settings{});
-    EXPECT_NE(warning.find("using the defaults"), std::string::npos);
+    auto readsDefaultsWithAWarning = [&] {
+        std::string warning;
+        return loadSettings(scratch.file("settings"), warning) == Settings{} &&
+               warning.find("using the defaults") != std::string::npos;
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(readsDefaultsWithAWarning());
+        return;
+    }
+    // Root reads every file: the player's side is tried by an ordinary user
+    // in a child process.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        _exit(readsDefaultsWithAWarning() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the child could not become an ordinary user";
 }
 
 TEST(SettingsFile, SavingMakesTheDirectoriesAndLeavesNoTemporaryFile) {
