@@ -88,6 +88,9 @@ struct InkState {
 // The vector font: one turtle command string per character code 0..256.
 struct VectorFont {
     std::array<std::string, 257> glyphs;
+    // The file's bytes the glyphs were last read from: the same bytes read
+    // again give the same glyphs.
+    std::string readFrom;
 };
 
 // The message checkFilePresent shows for a missing font file: its first

@@ -91,12 +91,14 @@ void checkFilePresent(Display& d, const std::string& name) {
         showMissingFile(d, name, path + " is empty");
     }
 
+    if (file.bytes == d.font.readFrom) return;
     const std::vector<std::string> lines = splitLines(file.bytes);
     if (lines.size() > kMaxFontLines)
         stopWithError("checkFilePresent", "the font file \"" + name + "\" has " +
                                               std::to_string(lines.size()) +
                                               " lines, more than the 257 character codes 0..256");
     for (size_t i = 0; i < lines.size(); ++i) d.font.glyphs[i] = lines[i];
+    d.font.readFrom = file.bytes;
 }
 
 void drawVectorText(Display& d, std::string_view text, int& x, int& y, int& size, int& colour,
