@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../stats.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 
@@ -71,13 +72,8 @@ struct Pairing {
     double goal;  // largest ratio ours / peer allowed; 0: no goal
 };
 
-double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
-
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchstats::medianOf;
+using benchstats::minOf;
 
 std::string timeText(double seconds) {
     char out[32];
