@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../stats.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 
@@ -71,13 +72,8 @@ struct Pairing {
     double goal;  // largest ratio ours / peer allowed; 0: no goal
 };
 
-double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
-
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchstats::medianOf;
+using benchstats::minOf;
 
 std::string timeText(double seconds) {
     char out[32];
@@ -174,15 +170,15 @@ void addPairings(Bench& b) {
         for (int i = 0; i < 20; ++i) total += eachAfter(1, spotReset, drawAll);
         return total / 20 / double(b.spotOrigins.size());
     };
-    b.pairings.push_back({{"fillInkArea, 12x12 spot",
-                           [&b, perSpot] {
-                               return perSpot([&b] {
-                                   setInk(*b.d, 2);
-                                   for (const int at : b.spotOrigins)
-                                       fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
-                               });
-                           },
-                           {}},
+    // Our side of both spot pairings: each spot filled from a point inside it.
+    auto fillSpots = [&b, perSpot] {
+        return perSpot([&b] {
+            setInk(*b.d, 2);
+            for (const int at : b.spotOrigins)
+                fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
+        });
+    };
+    b.pairings.push_back({{"fillInkArea, 12x12 spot", fillSpots, {}},
                           {"writing its 144 pixels from a list",
                            [&b, perSpot] {
                                return perSpot([&b] {
@@ -193,15 +189,7 @@ void addPairings(Bench& b) {
                            },
                            {}},
                           3});
-    b.pairings.push_back({{"fillInkArea, 12x12 spot",
-                           [&b, perSpot] {
-                               return perSpot([&b] {
-                                   setInk(*b.d, 2);
-                                   for (const int at : b.spotOrigins)
-                                       fillInkArea(*b.d, at % kPageWidth + 5, at / kPageWidth + 6);
-                               });
-                           },
-                           {}},
+    b.pairings.push_back({{"fillInkArea, 12x12 spot", fillSpots, {}},
                           {"writing its 144 pixels as 12 runs",
                            [&b, perSpot] {
                                return perSpot([&b] {

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "../stats.h"
+
 extern char** environ;
 
 namespace {
@@ -125,13 +127,8 @@ bool runOnce(Session& s) {
     return ok;
 }
 
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchstats::medianOf;
+using benchstats::minOf;
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "../stats.h"
 #include "platform/host.h"
 #include "platform/palette.h"
 #include "platform/program.h"
@@ -190,13 +191,8 @@ double wallSeconds() {
         .count();
 }
 
-double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
-
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchstats::medianOf;
+using benchstats::minOf;
 
 struct Row {
     std::string name;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "../../tests/window/xsession.h"
+#include "../stats.h"
 
 extern char** environ;
 
@@ -136,13 +137,8 @@ Run measure(Display* x, const std::vector<std::string>& args) {
     return run;
 }
 
-double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
-
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchstats::medianOf;
+using benchstats::minOf;
 
 }  // namespace
 

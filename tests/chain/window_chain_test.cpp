@@ -37,6 +37,28 @@ int countOf(const Shot& shot, uint32_t rgb) {
     return shot.count(rgb, Box{0, 0, shot.width - 1, shot.height - 1});
 }
 
+// Sends `key` to the only visible game window, if there is one.
+void keyToTheWindow(const std::string& key) {
+    const std::vector<unsigned long> windows = visibleGameWindows();
+    if (windows.size() != 1) return;
+    command("xdotool windowfocus " + std::to_string(windows[0]) + " 2>/dev/null");
+    command("xdotool key " + key + " 2>/dev/null");
+}
+
+// Whether the trace shows the game started by the launcher at its table
+// within two minutes. Space ends the launcher's pauses (the animations still
+// take their frames); once the game has started it gets no keys.
+bool launcherReachesTheTable(const std::string& trace) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const std::string t = readTrace(trace);
+        if (hasLine(t, "start vntplay") && hasLine(t, "balance 100")) return true;
+        if (!hasLine(t, "start vntplay")) keyToTheWindow("space");
+    }
+    return false;
+}
+
 TEST(LauncherWindow, TheLauncherReachesTheGamesTableInAWindow) {
     VNT_NEEDS_X_SESSION();
     XServer server;
@@ -47,21 +69,7 @@ TEST(LauncherWindow, TheLauncherReachesTheGamesTableInAWindow) {
     Probe launcher({{"VANTOREL_TRACE", trace}});
     ASSERT_GT(launcher.pid(), 0);
 
-    // Keys end the pauses; the animations still take their frames.
-    const auto start = std::chrono::steady_clock::now();
-    bool atTable = false;
-    while (!atTable && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        const std::string t = readTrace(trace);
-        atTable = hasLine(t, "start vntplay") && hasLine(t, "balance 100");
-        if (hasLine(t, "start vntplay")) continue;  // the game gets no keys
-        const std::vector<unsigned long> windows = visibleGameWindows();
-        if (windows.size() == 1) {
-            command("xdotool windowfocus " + std::to_string(windows[0]) + " 2>/dev/null");
-            command("xdotool key space 2>/dev/null");
-        }
-    }
-    ASSERT_TRUE(atTable) << readTrace(trace);
+    ASSERT_TRUE(launcherReachesTheTable(trace)) << readTrace(trace);
     EXPECT_TRUE(hasLine(readTrace(trace), "run vntplay.exe"));
 
     // The table in the game's window: its greens, yellows and light reds, and
@@ -107,20 +115,7 @@ TEST(LauncherWindow, TheLaunchersOptionsReachTheGame) {
     Probe launcher({{"VANTOREL_TRACE", trace}, {"VANTOREL_SCALE", ""}}, PROBE_PROGRAM,
                    {"--aspect", "square", "--scale", "1"});
     ASSERT_GT(launcher.pid(), 0);
-    const auto start = std::chrono::steady_clock::now();
-    bool atTable = false;
-    while (!atTable && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        const std::string t = readTrace(trace);
-        atTable = hasLine(t, "start vntplay") && hasLine(t, "balance 100");
-        if (hasLine(t, "start vntplay")) continue;  // the game gets no keys
-        const std::vector<unsigned long> windows = visibleGameWindows();
-        if (windows.size() == 1) {
-            command("xdotool windowfocus " + std::to_string(windows[0]) + " 2>/dev/null");
-            command("xdotool key space 2>/dev/null");
-        }
-    }
-    ASSERT_TRUE(atTable) << readTrace(trace) << launcher.errors();
+    ASSERT_TRUE(launcherReachesTheTable(trace)) << readTrace(trace) << launcher.errors();
     const std::vector<unsigned long> windows = visibleGameWindows();
     ASSERT_EQ(windows.size(), 1u);
     const std::string geometry = command("xdotool getwindowgeometry " + std::to_string(windows[0]));
@@ -132,14 +127,6 @@ TEST(LauncherWindow, TheLaunchersOptionsReachTheGame) {
     EXPECT_GT(green.width(), 500) << "the table is not spread over the square page";
     requestClose(windows[0]);
     EXPECT_EQ(launcher.exitStatus(30), 0);
-}
-
-// Sends `key` to the only visible game window, if there is one.
-void keyToTheWindow(const std::string& key) {
-    const std::vector<unsigned long> windows = visibleGameWindows();
-    if (windows.size() != 1) return;
-    command("xdotool windowfocus " + std::to_string(windows[0]) + " 2>/dev/null");
-    command("xdotool key " + key + " 2>/dev/null");
 }
 
 // Whether `done` holds within `seconds`, sending `key` every quarter second

@@ -35,6 +35,17 @@ inline ProgramRun runGame(const std::string& name, const std::string& script,
     return testing::runProgram("vntplay", script, options);
 }
 
+// The options of a run that plays with the pointer.
+inline RunOptions withMouse() { return RunOptions().withMouse(true); }
+
+// The run ended cleanly: status 0, back in text mode, the game's end line last.
+inline void expectCleanEnd(const ProgramRun& run) {
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_GE(run.trace.size(), 2u);
+    EXPECT_EQ(run.trace[run.trace.size() - 2], "mode text");
+    EXPECT_EQ(run.trace.back(), "end vntplay 0");
+}
+
 inline bool anyIn(const Shot& s, int x1, int y1, int x2, int y2, int attribute) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)

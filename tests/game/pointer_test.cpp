@@ -12,15 +12,6 @@
 namespace vnt::scenario {
 namespace {
 
-RunOptions withMouse() { return RunOptions().withMouse(true); }
-
-void expectCleanEnd(const ProgramRun& run) {
-    EXPECT_EQ(run.status, 0) << run.errors;
-    ASSERT_GE(run.trace.size(), 2u);
-    EXPECT_EQ(run.trace[run.trace.size() - 2], "mode text");
-    EXPECT_EQ(run.trace.back(), "end vntplay 0");
-}
-
 std::string clickWithStakeOne(int x, int y) {
     return "idle\nclick " + std::to_string(x) + " " + std::to_string(y) + "\nidle\nkey N\n";
 }

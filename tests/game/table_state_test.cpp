@@ -15,15 +15,6 @@ namespace {
 
 using testing::rgbOf;
 
-RunOptions withMouse() { return RunOptions().withMouse(true); }
-
-void expectCleanEnd(const ProgramRun& run) {
-    EXPECT_EQ(run.status, 0) << run.errors;
-    ASSERT_GE(run.trace.size(), 2u);
-    EXPECT_EQ(run.trace[run.trace.size() - 2], "mode text");
-    EXPECT_EQ(run.trace.back(), "end vntplay 0");
-}
-
 // Leaves from the keyboard commands: Esc, then Y at the exit question.
 const char* const kLeave = "idle\nkey Esc\nidle\nkey Y\n";
 // Leaves a pointer game through the menu's last item.

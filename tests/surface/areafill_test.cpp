@@ -36,6 +36,18 @@ constexpr uint8_t kWall = 15;
 
 enum class Kind { OfValue, WithinSameColour, WithinOtherColour };
 
+// Calls `visit` with the offset of each of the four neighbours of the pixel
+// at offset `at` (left, right, above, below) that lie inside the clip.
+template <class Visit>
+void forNeighbours(FillClip c, int at, Visit visit) {
+    const int px = at % kPageWidth, py = at / kPageWidth;
+    const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+    for (const auto& n : next) {
+        if (n[0] < c.x1 || n[0] > c.x2 || n[1] < c.y1 || n[1] > c.y2) continue;
+        visit(n[1] * kPageWidth + n[0]);
+    }
+}
+
 // The reference: the offsets of every pixel that passes `open` and is
 // 4-connected to the start through such pixels inside the clip.
 template <class Open>
@@ -50,15 +62,11 @@ std::vector<int> referenceArea(const Page& page, FillClip c, int x, int y, Open 
         const int at = queue.front();
         queue.pop_front();
         area.push_back(at);
-        const int px = at % kPageWidth, py = at / kPageWidth;
-        const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
-        for (const auto& n : next) {
-            if (n[0] < c.x1 || n[0] > c.x2 || n[1] < c.y1 || n[1] > c.y2) continue;
-            const int i = n[1] * kPageWidth + n[0];
-            if (seen[size_t(i)] || !open(page[size_t(i)])) continue;
+        forNeighbours(c, at, [&](int i) {
+            if (seen[size_t(i)] || !open(page[size_t(i)])) return;
             seen[size_t(i)] = true;
             queue.push_back(i);
-        }
+        });
     }
     return area;
 }
@@ -124,15 +132,11 @@ Areas labelAreas(const Page& page, FillClip c, Open open) {
                 const int at = stack.back();
                 stack.pop_back();
                 area.push_back(at);
-                const int px = at % kPageWidth, py = at / kPageWidth;
-                const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
-                for (const auto& n : next) {
-                    if (n[0] < c.x1 || n[0] > c.x2 || n[1] < c.y1 || n[1] > c.y2) continue;
-                    const int i = n[1] * kPageWidth + n[0];
-                    if (a.label[size_t(i)] != 0 || !open(page[size_t(i)])) continue;
+                forNeighbours(c, at, [&](int i) {
+                    if (a.label[size_t(i)] != 0 || !open(page[size_t(i)])) return;
                     a.label[size_t(i)] = number;
                     stack.push_back(i);
-                }
+                });
             }
         }
     return a;

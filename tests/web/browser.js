@@ -23,6 +23,21 @@ const kTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
+// The value after `name` on the command line, or `fallback`.
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+
+// The web site (--site) and the native build (--native) the page is compared
+// with, as absolute paths.
+function buildFolders() {
+  return {
+    site: path.resolve(option('--site', 'build-web/site')),
+    nativeBuild: path.resolve(option('--native', 'build')),
+  };
+}
+
 // Serves `root` at http://127.0.0.1:PORT/ and the files of `extra` (URL
 // path -> file name, or the bytes themselves) beside it.
 function serve(root, extra = {}) {
@@ -261,4 +276,4 @@ function readPng(bytes) {
   return { width, height, rgb };
 }
 
-module.exports = { serve, launch, withBrowser, openPage, runNative, readPng };
+module.exports = { serve, launch, withBrowser, openPage, runNative, readPng, option, buildFolders };

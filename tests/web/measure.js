@@ -13,14 +13,9 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, withBrowser, openPage, runNative, readPng } = require('./browser');
+const { serve, withBrowser, openPage, runNative, readPng, buildFolders } = require('./browser');
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(name);
-  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
-}
-const site = path.resolve(option('--site', 'build-web/site'));
-const nativeBuild = path.resolve(option('--native', 'build'));
+const { site, nativeBuild } = buildFolders();
 const kClock = '12:00:00.00';
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

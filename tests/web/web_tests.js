@@ -17,14 +17,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const CDP = require('chrome-remote-interface');
-const { serve, withBrowser, openPage, runNative, readPng } = require('./browser');
+const { serve, withBrowser, openPage, runNative, readPng, option, buildFolders } = require('./browser');
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(name);
-  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
-}
-const site = path.resolve(option('--site', 'build-web/site'));
-const nativeBuild = path.resolve(option('--native', 'build'));
+const { site, nativeBuild } = buildFolders();
 const only = option('--only', '');
 const scripts = path.join(__dirname, 'scripts');
 const kClock = '12:00:00.00';

@@ -111,6 +111,20 @@ int quit(Probe& probe, unsigned long window) {
     return probe.exitStatus();
 }
 
+// Asks the probe for a child with r; the probe says when the child is ready.
+void startChild(Probe& probe) {
+    send("r");
+    ASSERT_EQ(probe.nextLine(), "key 114");
+    ASSERT_EQ(probe.nextLine(), "child ready");
+}
+
+// Ends the child that has the keyboard with q; the probe sees it end with 0.
+void quitChild(Probe& probe) {
+    send("q");
+    ASSERT_EQ(probe.nextLine(), "key 113");
+    ASSERT_EQ(probe.nextLine(), "child ended 0");
+}
+
 // ---------------------------------------------------------------------------
 // Options, variables and the file
 
@@ -320,15 +334,11 @@ TEST(Remembered, ADamagedFileGivesOneWarningAndTheDefaults) {
     EXPECT_EQ(b.width(), 1280);
     EXPECT_EQ(b.height(), 960);
     // A child reads the file again, and says nothing about it.
-    send("r");
-    ASSERT_EQ(probe.nextLine(), "key 114");
-    ASSERT_EQ(probe.nextLine(), "child ready");
+    ASSERT_NO_FATAL_FAILURE(startChild(probe));
     const unsigned long child = onlyWindow();
     ASSERT_NE(child, 0u);
     focus(child);
-    send("q");
-    ASSERT_EQ(probe.nextLine(), "key 113");
-    ASSERT_EQ(probe.nextLine(), "child ended 0");
+    ASSERT_NO_FATAL_FAILURE(quitChild(probe));
     EXPECT_EQ(quit(probe, window), 0);
     const std::string errors = probe.errors();
     EXPECT_EQ(linesWith(errors, "settings file"), 1) << errors;
@@ -374,9 +384,7 @@ TEST(HandedOn, TheOptionsReachTheChildThroughTheHandOver) {
         return page.width() == 640 && page.height() == 350;
     };
     EXPECT_TRUE(waitUntil([&] { return squarePage(screenshot()); }));
-    send("r");
-    ASSERT_EQ(probe.nextLine(), "key 114");
-    ASSERT_EQ(probe.nextLine(), "child ready");
+    ASSERT_NO_FATAL_FAILURE(startChild(probe));
     const unsigned long child = onlyWindow();
     ASSERT_NE(child, 0u);
     // In the parent's 640 x 350 window, a child that did not have the
@@ -385,9 +393,7 @@ TEST(HandedOn, TheOptionsReachTheChildThroughTheHandOver) {
         << "the child's page is " << screenshot().boxOf(kBlue).width() << " x "
         << screenshot().boxOf(kBlue).height();
     focus(child);
-    send("q");
-    ASSERT_EQ(probe.nextLine(), "key 113");
-    ASSERT_EQ(probe.nextLine(), "child ended 0");
+    ASSERT_NO_FATAL_FAILURE(quitChild(probe));
     EXPECT_EQ(quit(probe, window), 0);
 }
 
@@ -527,9 +533,7 @@ TEST_P(Muted, NoBeepAndNoDevice) {
     const unsigned long window = started(probe);
     ASSERT_NE(window, 0u) << probe.errors();
     if (c.inChild) {
-        send("r");
-        ASSERT_EQ(probe.nextLine(), "key 114");
-        ASSERT_EQ(probe.nextLine(), "child ready");
+        ASSERT_NO_FATAL_FAILURE(startChild(probe));
         focus(onlyWindow());
     }
     send("b");
@@ -537,9 +541,7 @@ TEST_P(Muted, NoBeepAndNoDevice) {
     ASSERT_EQ(probe.nextLine(), "beeped");
     EXPECT_FALSE(std::ifstream(device).good()) << "a muted beep opened the sound device";
     if (c.inChild) {
-        send("q");
-        ASSERT_EQ(probe.nextLine(), "key 113");
-        ASSERT_EQ(probe.nextLine(), "child ended 0");
+        ASSERT_NO_FATAL_FAILURE(quitChild(probe));
     }
     EXPECT_EQ(quit(probe, window), 0);
 }
