@@ -179,9 +179,9 @@ TEST(GameWindow, AClickOnTheMenuBoxLeavesTheMenuOpen) {
     EXPECT_EQ(game.exitStatus(30), 0) << "closing the window is the player's way to quit";
 }
 
-// A data file that is missing stops the game with its reason in a message
-// box over the window as well as on standard error, and a non-zero status.
-TEST(GameWindow, AMissingDataFileIsShownInAMessageBox) {
+// A data file that is missing stops the game with its reason in the window
+// as well as on standard error, and a non-zero status.
+TEST(GameWindow, AMissingDataFileIsReportedInTheWindow) {
     VNT_NEEDS_X_SESSION();
     XServer server;
     ASSERT_TRUE(server.running()) << server.error();
