@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "tests/support/files.h"
@@ -41,6 +42,13 @@ struct RunFolders {
 RunFolders& runFolders() {
     static RunFolders all;
     return all;
+}
+
+// Runs may start from several threads at once (the soak plays sessions side
+// by side): the run counts and the list of folders are taken under one lock.
+std::mutex& runBookLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 // A name for a folder: letters, digits, '.', '-' and '_' only.
@@ -121,11 +129,15 @@ int runAndWait(const std::string& path, const std::string& directory,
 
 ProgramRun runProgram(const std::string& program, const std::string& script,
                       const RunOptions& options) {
-    const fs::path folder = fs::path(VNT_TEST_RUNS) / folderName(program_invocation_short_name) /
-                            folderName(options.name.empty() ? nameOfThisRun() : options.name);
+    fs::path folder;
+    {
+        const std::lock_guard<std::mutex> hold(runBookLock());
+        folder = fs::path(VNT_TEST_RUNS) / folderName(program_invocation_short_name) /
+                 folderName(options.name.empty() ? nameOfThisRun() : options.name);
+        runFolders().folders.push_back(folder);
+    }
     fs::remove_all(folder);
     fs::create_directories(folder / "shots");
-    runFolders().folders.push_back(folder);
 
     ProgramRun run;
     run.folder = folder.string();
