@@ -11,9 +11,17 @@ find_program(GIT git)
 if(NOT GIT)
   message(FATAL_ERROR "The release tarball is made with git, which is missing")
 endif()
+# SOURCE itself must be the checkout: a tree unpacked from a tarball inside
+# another checkout is not that checkout's.
+execute_process(COMMAND ${GIT} -C ${SOURCE} rev-parse --show-toplevel
+                OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 execute_process(COMMAND ${GIT} -C ${SOURCE} rev-parse --verify -q HEAD
                 OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
+file(REAL_PATH "${SOURCE}" source_path)
+if(top)
+  file(REAL_PATH "${top}" top)
+endif()
+if(NOT status EQUAL 0 OR NOT top STREQUAL source_path)
   message(FATAL_ERROR "${SOURCE} is not a git checkout with a commit: the release tarball "
                       "is made from one")
 endif()

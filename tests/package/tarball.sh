@@ -2,7 +2,8 @@
 # tarball.sh CMAKE SOURCE VERSION CC CXX: the release tarball of the
 # last commit, made twice, is the same bytes both times and holds exactly
 # the files git tracks; unpacked in a scratch folder, a plain configure and
-# build of it makes the three programs. (The tarball holds the last commit:
+# build of it makes the three programs; a folder that is not itself a
+# checkout makes none. (The tarball holds the last commit:
 # changes not committed yet are not in it.)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +32,19 @@ if ! cmp -s "$scratch/listed" "$scratch/tracked"; then
   exit 1
 fi
 echo "ok: it holds the $(wc -l < "$scratch/listed") tracked files of $(git -C "$source" rev-parse --short HEAD)"
+
+# A tree unpacked inside another checkout is not that checkout: no tarball
+# of the other's files is made from it.
+mkdir -p "$scratch/outer/inner"
+git -C "$scratch/outer" init -q
+git -C "$scratch/outer" -c commit.gpgsign=false -c user.name=test -c user.email=test@example.invalid commit -q --allow-empty -m empty
+if "$cmake" -DSOURCE="$scratch/outer/inner" -DNAME="$name" -DOUTPUT="$scratch/wrong.tar.gz" \
+     -P "$source/packaging/dist.cmake" >"$scratch/wrong.log" 2>&1 || [ -e "$scratch/wrong.tar.gz" ]; then
+  cat "$scratch/wrong.log"
+  echo "FAILED: a tarball was made from a folder inside another checkout"
+  exit 1
+fi
+echo "ok: a folder inside another checkout makes no tarball"
 
 mkdir "$scratch/unpacked"
 tar -xzf "$scratch/first.tar.gz" -C "$scratch/unpacked"
