@@ -52,12 +52,13 @@ control)
   [ "$(field Description | head -n 1)" = "$summary" ] ||
     fail "the description's first line is not the metainfo's summary \"$summary\""
   # Every library a program links is in Depends, through the package that
-  # holds it.
+  # holds it. (ldconfig is in /sbin, off an ordinary user's PATH.)
+  ldconfig=$(command -v ldconfig || echo /sbin/ldconfig)
   # The names in Depends, without their versions and alternatives' bars.
   depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
   for program in vntstart vntplay vnttour; do
     for library in $(readelf -dW "$scratch/root/usr/games/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-      path=$(ldconfig -p | awk -v l="$library" '$1 == l { print $NF; exit }')
+      path=$("$ldconfig" -p | awk -v l="$library" '$1 == l { print $NF; exit }')
       [ -n "$path" ] || { fail "$program: $library is not found by ldconfig"; continue; }
       owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null ||
               dpkg -S "/usr$path" 2>/dev/null || true)
