@@ -14,6 +14,7 @@ for f in bin/vntstart bin/vntplay bin/vnttour \
          share/icons/hicolor/48x48/apps/vantorel.png share/icons/hicolor/64x64/apps/vantorel.png \
          share/icons/hicolor/128x128/apps/vantorel.png share/icons/hicolor/256x256/apps/vantorel.png \
          share/man/man6/vntstart.6 share/man/man6/vntplay.6 share/man/man6/vnttour.6 \
+         share/doc/vantorel/README.md share/doc/vantorel/LICENSE \
          share/vantorel/ASCII.VEC; do
   [ -s "$prefix/$f" ] || { echo "FAILED: $f is not installed"; failed=1; }
 done

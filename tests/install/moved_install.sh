@@ -27,25 +27,4 @@ if [ "$how" = prefix ] && [ -e "$configured/ASCII.VEC" ]; then
   exit 77
 fi
 
-failed=0
-# run PROGRAM SCRIPT EXPECTED-TRACE-LINE
-run() {
-  printf '%b' "$2" > "$dir/$1.script"
-  rm -f "$dir/$1.trace"
-  status=0
-  (cd / && VANTOREL_HOST=headless VANTOREL_SCRIPT="$dir/$1.script" \
-     VANTOREL_TRACE="$dir/$1.trace" VANTOREL_CLOCK=12:00:00.00 \
-     "$bin/$1" 2> "$dir/$1.errors") || status=$?
-  if ! grep -qx "$3" "$dir/$1.trace" 2>/dev/null; then
-    echo "FAIL: $1 (status $status) did not reach \"$3\":"
-    cat "$dir/$1.errors"
-    failed=1
-  else
-    echo "ok: $1 from / reached \"$3\""
-  fi
-}
-
-run vntstart 'idle\nclick 402 44\nidle\nkey N\n' 'bet 41 1'
-run vntplay 'idle\nclick 402 44\nidle\nkey N\n' 'bet 41 1'
-run vnttour "$(printf 'idle\\nkey Space\\n%.0s' 1 2 3 4 5 6 7 8)" 'end vnttour 0'
-exit $failed
+exec sh "$(dirname "$0")/play_installed.sh" "$bin" "$dir"
