@@ -13,7 +13,7 @@
 
 #include "platform/palette.h"
 #include "platform/render.h"
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace {
 

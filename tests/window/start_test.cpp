@@ -3,7 +3,7 @@
 // window size in the usable area of a display.
 #include <gtest/gtest.h>
 
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 namespace {

@@ -16,7 +16,7 @@
 // - The programs of the chain share the page's one keyboard queue and
 //   pointer; a child gets its parent's screen and time of day in memory and
 //   gives its last screen back the same way.
-#include "platform/web_host.h"
+#include "platform/web/host.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -10,7 +10,7 @@ add_custom_command(
   COMMENT "Painting the window icon")
 target_sources(vnt_platform PRIVATE
   options.cpp
-  settings.cpp
+  window/settings.cpp
   ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
 set_source_files_properties(options.cpp PROPERTIES
   COMPILE_DEFINITIONS VANTOREL_VERSION="${PROJECT_VERSION}")

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 

@@ -13,7 +13,7 @@
 
 #include "platform/program.h"
 #include "platform/timeofday.h"
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/program.h"
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 namespace {

@@ -31,8 +31,8 @@
 #include "platform/keycodes.h"
 #include "platform/options.h"
 #include "platform/render.h"
-#include "platform/settings.h"
-#include "platform/window_scale.h"
+#include "platform/window/scale.h"
+#include "platform/window/settings.h"
 
 namespace vnt::platform::window {
 

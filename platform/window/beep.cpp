@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 namespace {

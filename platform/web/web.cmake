@@ -20,7 +20,7 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 include_directories(${CMAKE_SOURCE_DIR})
 # The game ends programs with exceptions; without -fexceptions at compile
 # time the first throw would end the module silently.
-add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/charconv_float.h")
+add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat/charconv_float.h")
 add_link_options(-fexceptions)
 
 set(VANTOREL_WEB_DATA ASCII.VEC
@@ -54,14 +54,14 @@ add_library(vnt_platform STATIC
   platform/files.cpp
   platform/handoff.cpp
   platform/options.cpp
-  platform/headless_script.cpp
-  platform/headless_host.cpp
+  platform/headless/script.cpp
+  platform/headless/host.cpp
   platform/host_select.cpp
-  platform/web_host.cpp
-  platform/web_child.cpp
+  platform/web/host.cpp
+  platform/web/child.cpp
   ${native_glyphs})
 add_dependencies(vnt_platform vnt_native_data)
-target_include_directories(vnt_platform PRIVATE ${CMAKE_SOURCE_DIR}/web/png)
+target_include_directories(vnt_platform PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/png)
 # The data files lie at the root of the module's file system.
 target_compile_definitions(vnt_platform PRIVATE VANTOREL_DATADIR="/"
   VANTOREL_DATADIR_FROM_BINDIR=".")
@@ -82,7 +82,7 @@ set_source_files_properties(game/main.cpp PROPERTIES COMPILE_DEFINITIONS main=vn
 set_source_files_properties(tour/main.cpp PROPERTIES COMPILE_DEFINITIONS main=vnttourEntry)
 
 set(VANTOREL_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(vantorel web/main.cpp launcher/main.cpp game/main.cpp tour/main.cpp)
+add_executable(vantorel platform/web/main.cpp launcher/main.cpp game/main.cpp tour/main.cpp)
 target_link_libraries(vantorel PRIVATE vnt_launcher vnt_game vnt_tour)
 set_target_properties(vantorel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTOREL_SITE})
 set(preload)
@@ -103,8 +103,8 @@ set_property(TARGET vantorel APPEND PROPERTY LINK_DEPENDS ${native_data})
 set(page_outputs)
 foreach(file index.html page.js page.css)
   add_custom_command(OUTPUT ${VANTOREL_SITE}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${VANTOREL_SITE}/${file}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${VANTOREL_SITE}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${file})
   list(APPEND page_outputs ${VANTOREL_SITE}/${file})
 endforeach()
 add_custom_target(vnt_page ALL DEPENDS ${page_outputs})

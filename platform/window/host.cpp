@@ -3,6 +3,8 @@
 // events, the mouse, time and waiting, child programs, and the last text
 // screen left on the terminal. Its other parts are listed in
 // window_host_parts.h.
+#include "platform/host.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -19,14 +21,13 @@
 #include <vector>
 
 #include "platform/handoff.h"
-#include "platform/host.h"
 #include "platform/options.h"
 #include "platform/palette.h"
 #include "platform/program.h"
 #include "platform/render.h"
-#include "platform/settings.h"
-#include "platform/window_host_parts.h"
-#include "platform/window_icon.h"
+#include "platform/window/icon.h"
+#include "platform/window/parts.h"
+#include "platform/window/settings.h"
 
 namespace vnt::platform {
 namespace window {

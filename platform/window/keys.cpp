@@ -2,7 +2,7 @@
 // Typed text comes as characters, whose codes (and the extended keys' scan
 // codes) are in platform/keycodes.h, shared with the web host.
 #include "platform/keycodes.h"
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 namespace {

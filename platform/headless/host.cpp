@@ -41,7 +41,7 @@
 #include <utility>
 
 #include "platform/handoff.h"
-#include "platform/headless_script.h"
+#include "platform/headless/script.h"
 #include "platform/png.h"
 #include "platform/program.h"
 #include "platform/render.h"

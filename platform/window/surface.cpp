@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/window_host_parts.h"
+#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 namespace {
