@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/program.h"
+#include "platform/errors.h"
 #include "platform/report.h"
 #include "platform/trace.h"
 

@@ -13,8 +13,8 @@
 #include "display/system.h"
 #include "display/turtle.h"
 #include "platform/datafiles.h"
+#include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/program.h"
 
 namespace vnt {
 namespace {

@@ -7,7 +7,8 @@
 // game's services: the display library decides what the reports mean (the
 // mouse driver's rules, for one, are in display/mousedriver.h). makeHost()
 // picks a host from the environment (VANTOREL_HOST=headless selects the
-// headless host).
+// headless host). Each host has a folder of its own under platform/; what
+// they share lies beside them.
 #pragma once
 
 #include <array>
@@ -162,8 +163,15 @@ constexpr int kScriptEndedStatus = 3;
 // runChild's answer for a child that a signal ended: this plus the signal.
 constexpr int kEndedBySignal = 0x100;
 
+// The host of this run, chosen in one place (platform/host_select.cpp):
+// the headless host when VANTOREL_HOST=headless, else the build's own, the
+// window host natively and the web host in the page.
 std::unique_ptr<Host> makeHost(const std::string& programName);
+// Each host's maker, in the host's folder; a build has the window host
+// (platform/window/) or the web host (platform/web/), and the headless host
+// (platform/headless/) always.
 std::unique_ptr<Host> makeHeadlessHost(const std::string& programName);
 std::unique_ptr<Host> makeWindowHost(const std::string& programName);
+std::unique_ptr<Host> makeWebHost(const std::string& programName);
 
 }  // namespace vnt::platform

@@ -1,7 +1,7 @@
 // The game's key codes that every host with a keyboard makes, whatever its
 // events look like: the scan codes of the extended keys and the adapter's
 // character set (code page 437) for typed characters. The window host
-// (window_keys.cpp) and the web host (web_host.cpp) map their own events
+// (platform/window/keys.cpp) and the web host (platform/web/host.cpp) map their own events
 // onto these; nothing here knows SDL or a browser.
 #pragma once
 

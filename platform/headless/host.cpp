@@ -40,10 +40,10 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/errors.h"
 #include "platform/handoff.h"
 #include "platform/headless/script.h"
 #include "platform/png.h"
-#include "platform/program.h"
 #include "platform/render.h"
 #include "platform/report.h"
 #include "platform/timeofday.h"

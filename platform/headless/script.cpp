@@ -6,8 +6,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/errors.h"
+#include "platform/host.h"
 #include "platform/files.h"
-#include "platform/program.h"
 
 namespace vnt::platform {
 

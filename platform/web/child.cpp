@@ -14,7 +14,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/program.h"
+#include "platform/errors.h"
 #include "platform/web/host.h"
 
 namespace vnt::platform {

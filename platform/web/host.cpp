@@ -1,6 +1,6 @@
 // The web host: the page on a canvas in the browser, on emscripten's HTML5
-// API. It stands where the window host stands natively (makeWindowHost), so
-// VANTOREL_HOST=headless still picks the headless host in the page.
+// API. It stands where the window host stands natively (makeHost picks it
+// in the page), so VANTOREL_HOST=headless still picks the headless host.
 //
 // - The canvas holds the 640 x 350 page; the page's style sheet gives it the
 //   4:3 shape, sharp scaling and the letter-box.
@@ -30,11 +30,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/handoff.h"
 #include "platform/host.h"
 #include "platform/keycodes.h"
 #include "platform/palette.h"
-#include "platform/program.h"
 #include "platform/render.h"
 #include "platform/timeofday.h"
 
@@ -507,7 +507,7 @@ int WebHost::runChild(const std::string& program, ScreenImage& screen, const Chi
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(const std::string& /*programName*/) {
+std::unique_ptr<Host> makeWebHost(const std::string& /*programName*/) {
     return std::make_unique<WebHost>();
 }
 

@@ -37,37 +37,14 @@ add_custom_target(vnt_native_data
   BYPRODUCTS ${native_glyphs} ${native_data}
   COMMENT "Making the data files and the character shapes with the native tools")
 
-# The host layer of the page: the shared services, the files, the command
-# line, the headless host (a script in the page), and the web host in the
-# window host's place with its children in the module (web_child.cpp in
-# child.cpp's place). The window host's own parts (its settings file and
-# icon among them) are not part of the page.
-add_library(vnt_platform STATIC
-  platform/palette.cpp
-  platform/render.cpp
-  platform/png.cpp
-  platform/timeofday.cpp
-  platform/trace.cpp
-  platform/report.cpp
-  platform/datafiles.cpp
-  platform/program.cpp
-  platform/files.cpp
-  platform/handoff.cpp
-  platform/options.cpp
-  platform/headless/script.cpp
-  platform/headless/host.cpp
-  platform/host_select.cpp
-  platform/web/host.cpp
-  platform/web/child.cpp
-  ${native_glyphs})
-add_dependencies(vnt_platform vnt_native_data)
-target_include_directories(vnt_platform PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/png)
-# The data files lie at the root of the module's file system.
-target_compile_definitions(vnt_platform PRIVATE VANTOREL_DATADIR="/"
-  VANTOREL_DATADIR_FROM_BINDIR=".")
-set_source_files_properties(platform/options.cpp PROPERTIES
-  COMPILE_DEFINITIONS VANTOREL_VERSION="${PROJECT_VERSION}")
-
+# The host layer of the page (platform/CMakeLists.txt): the core, the
+# headless host (a script in the page), and the web host in the window
+# host's place with its children in the module (web/child.cpp in child.cpp's
+# place). The data files lie at the root of the module's file system.
+set(VANTOREL_DATADIR "/")
+set(VANTOREL_DATADIR_FROM_BINDIR ".")
+set(VANTOREL_GLYPHS ${native_glyphs})
+add_subdirectory(platform)
 add_subdirectory(display)
 add_subdirectory(table)
 add_subdirectory(game)

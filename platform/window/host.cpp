@@ -2,8 +2,8 @@
 // clock and sound. This file holds the host itself: opening the window, the
 // events, the mouse, time and waiting, child programs, and the last text
 // screen left on the terminal. Its other parts are listed in
-// window_host_parts.h.
-#include "platform/host.h"
+// platform/window/host.h.
+#include "platform/window/host.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -20,13 +20,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/handoff.h"
 #include "platform/options.h"
 #include "platform/palette.h"
-#include "platform/program.h"
 #include "platform/render.h"
 #include "platform/window/icon.h"
-#include "platform/window/parts.h"
 #include "platform/window/settings.h"
 
 namespace vnt::platform {

@@ -1,8 +1,9 @@
 // The keyboard of the window host: key presses as the codes the game reads.
 // Typed text comes as characters, whose codes (and the extended keys' scan
 // codes) are in platform/keycodes.h, shared with the web host.
+#include "platform/window/keys.h"
+
 #include "platform/keycodes.h"
-#include "platform/window/parts.h"
 
 namespace vnt::platform::window {
 namespace {

@@ -1,6 +1,6 @@
 // Presenting the page in the window: what changed since the last frame,
 // the host's marks over the page, and handing the frame to the presenter
-// (window_surface.cpp or window_texture.cpp).
+// (platform/window/surface.cpp or platform/window/texture.cpp).
 //
 // A present repaints only what changed since the last one: the rectangle
 // of page pixels that differ (a blinking "_" is one cell), widened to every
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/window/parts.h"
+#include "platform/window/host.h"
 
 namespace vnt::platform::window {
 

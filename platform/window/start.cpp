@@ -2,6 +2,8 @@
 // file, the window's first size, the time of day, and what a parent hands
 // over to its child (the screen, the window's place and size, the clock,
 // the options) and takes back.
+#include "platform/window/start.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,9 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/program.h"
+#include "platform/errors.h"
 #include "platform/timeofday.h"
-#include "platform/window/parts.h"
+#include "platform/window/scale.h"
 
 namespace vnt::platform::window {
 namespace {
