@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "platform/timeofday.h"
 
 namespace vnt {
 
@@ -20,8 +21,8 @@ constexpr std::int64_t kClockOscillatorHz = 1'193'180;
 constexpr std::int64_t kClockDivisor = 65'536;
 constexpr double kTicksPerSecond = double(kClockOscillatorHz) / double(kClockDivisor);
 constexpr double kSecondsPerTick = double(kClockDivisor) / double(kClockOscillatorHz);
-// The clock starts again at midnight.
-constexpr double kSecondsPerDay = 86400.0;
+// The clock starts again at midnight (platform/timeofday.h).
+using platform::kSecondsPerDay;
 
 // Waits n seconds (n x 18.2 clock ticks) or until a key is pressed; the key
 // stays queued. n = 0 waits for a key only.

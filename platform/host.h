@@ -24,6 +24,10 @@ constexpr int kPageHeight = 350;
 constexpr int kPagePixels = kPageWidth * kPageHeight;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
+// The text mode's cells, each 8 x 14 pixels: 80 x 25 of them fill the page.
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 14;
+static_assert(kTextColumns * kCellWidth == kPageWidth && kTextRows * kCellHeight == kPageHeight);
 
 // Key codes as the game reads them: ordinary keys are their character code
 // 1..255; extended keys are kExtended + scan code (Up 72, Down 80, ...).

@@ -55,7 +55,6 @@ namespace {
 constexpr double kForever = std::numeric_limits<double>::infinity();
 constexpr double kPollStep = 0.001;
 constexpr double kPollOnlyLimit = 3600.0;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kDefaultTimeOfDay = 12 * 3600.0;
 
 std::string environmentValue(const char* name) {

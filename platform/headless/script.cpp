@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/errors.h"
-#include "platform/host.h"
 #include "platform/files.h"
+#include "platform/host.h"
 
 namespace vnt::platform {
 

@@ -427,9 +427,7 @@ void WindowHost::blockFor(double until, bool returnOnInput, bool& gotInput) {
         double t = now();
         if (t >= until) return;
         double wake = std::min(until, speakerClosesAt(speaker_));
-        const ScreenImage& screen = screenToShow();
-        if (screen.textMode && screen.cursorVisible)
-            wake = std::min(wake, (std::floor(t / kBlinkSeconds) + 1) * kBlinkSeconds);
+        wake = std::min(wake, nextBlink(screenToShow(), t));
         double ms = std::ceil((wake - t) * 1000.0);
         int timeout = ms > kLongestWaitMs ? kLongestWaitMs : std::max(1, static_cast<int>(ms));
         SDL_Event event;

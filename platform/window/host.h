@@ -29,8 +29,7 @@
 
 namespace vnt::platform::window {
 
-constexpr double kFrameSeconds = 1.0 / 70.0;   // the display refresh
-constexpr double kBlinkSeconds = 16.0 / 60.0;  // the text cursor is on, then off, this long
+constexpr double kFrameSeconds = 1.0 / 70.0;  // the display refresh
 
 class WindowHost final : public Host {
 public:

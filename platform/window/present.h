@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/overlay.h"
 #include "platform/render.h"
 #include "platform/window/scale.h"
 
@@ -32,29 +33,8 @@ PageArea changedArea(const ScreenImage& before, const ScreenImage& after);
 std::vector<PageArea> changedParts(const ScreenImage& before, const ScreenImage& after);
 PageArea boundingArea(const std::vector<PageArea>& parts);
 
-// The host's own marks over the page, in page pixels: the blinking text
-// cursor and the game's pointer. Neither is part of the screen the game
-// drew.
-struct Marks {
-    bool pointer = false;
-    int x = 0, y = 0;  // the arrow's tip, on the page
-    bool cursorOn = false;
-    int cursorRow = 0, cursorColumn = 0;  // while it is on
-    bool operator==(const Marks&) const = default;
-};
-
-// The game's pointer: a classic arrow, hot spot at the top-left corner,
-// drawn in page pixels so that it takes the page's shape on the screen.
-// 'B' black, 'W' white, ' ' the page shows through.
-inline constexpr const char* kArrow[] = {
-    "B          ", "BB         ", "BWB        ", "BWWB       ", "BWWWB      ", "BWWWWB     ",
-    "BWWWWWB    ", "BWWWWWWB   ", "BWWWWWWWB  ", "BWWWWWWWWB ", "BWWWWWBBBBB", "BWWBWWB    ",
-    "BWB BWWB   ", "BB  BWWB   ", "B    BWWB  ", "     BWWB  ", "      BB   ",
-};
-constexpr int kArrowWidth = static_cast<int>(std::char_traits<char>::length(kArrow[0]));
-constexpr int kArrowHeight = static_cast<int>(std::size(kArrow));
-constexpr uint32_t kArrowBlack = 0x000000, kArrowWhite = 0xFFFFFF;
-constexpr int kCellWidth = 8, kCellHeight = 14;
+// The host's marks over the page (the pointer and the text cursor) are the
+// core's: platform/overlay.h.
 
 // The window pixels of the marks, inside the page's place `dst`; empty when
 // not shown.

@@ -20,6 +20,8 @@
 namespace vnt::platform::window {
 namespace {
 
+constexpr long kMillisecondsPerDay = static_cast<long>(kSecondsPerDay) * 1000;
+
 // A variable of the environment that is set to `value`.
 bool environmentSays(const char* name, const char* value) {
     const char* set = std::getenv(name);
@@ -85,7 +87,7 @@ StartSettings readStartSettings() {
         // The parent's time of day goes on in the child, in milliseconds.
         long millis;
         if (handoffNumber(handoff, "window.timeOfDayMs", millis) && millis >= 0 &&
-            millis < 86400L * 1000)
+            millis < kMillisecondsPerDay)
             start.startTimeOfDay = millis / 1000.0;
     }
 
@@ -186,9 +188,9 @@ Placement placementFrom(const Handoff& handoff, Placement p) {
 }
 
 void putTimeOfDay(Handoff& handoff, double timeOfDay) {
-    timeOfDay = std::fmod(timeOfDay, 86400.0);
+    timeOfDay = std::fmod(timeOfDay, kSecondsPerDay);
     handoff.values["window.timeOfDayMs"] =
-        std::to_string(std::lround(timeOfDay * 1000.0) % 86400000L);
+        std::to_string(std::lround(timeOfDay * 1000.0) % kMillisecondsPerDay);
 }
 
 }  // namespace vnt::platform::window
