@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "assets/pictures/catalogue.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/inklib.h"
@@ -149,9 +150,11 @@ void showNotEnoughChips(GameProgram& g) {
     setViewport(d, 350, 120, 550, 180, kRed, kYellow);
     setWindow(d, 0, 0, 256, 120);
 
-    std::vector<uint16_t> picture(231);
-    loadPicture(d, "stopsign.bax", picture);
-    putPicture(d, 20, 2, picture, PutCopy);
+    constexpr const pictures::PicturePlace& kStopSign =
+        pictures::picture("not enough chips: stop sign");
+    std::vector<uint16_t> picture(kStopSign.bufferWords);
+    loadPicture(d, kStopSign.file, picture);
+    putPicture(d, 20, 2, picture, PutCopy);  // the catalogue's place, in the window
 
     checkFilePresent(d, "ASCII.VEC");
     drawCaption(d, "Error!", 102, 20, 4, kYellow, 0);

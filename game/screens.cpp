@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/pictures/catalogue.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/inklib.h"
@@ -22,7 +23,6 @@ namespace vnt {
 namespace {
 
 constexpr int kYes = 'Y';
-constexpr size_t kFooterWords = 695;
 
 void caption(Display& d, std::string_view text, int x, int y, int scale) {
     drawCaption(d, text, x, y, scale, kWhite, 0);
@@ -187,13 +187,14 @@ void showClosingNotice(GameProgram& g) {
     clearScreen(d);
     sleepSeconds(d, 1);
 
-    std::vector<uint16_t> footer(kFooterWords);
+    constexpr const pictures::PicturePlace& kFooter = pictures::picture("closing notice: footer");
+    std::vector<uint16_t> footer(kFooter.bufferWords);
     setScreenMode(d, ScreenMode::Graphics);
     // Selecting the mode that is already on changes nothing, so the last
     // question's box and window would still map the footer: start afresh.
     resetViewportAndWindow(d);
-    loadPicture(d, "sigfoot2.bax", footer);
-    putPicture(d, 30, 5, footer, PutCopy);
+    loadPicture(d, kFooter.file, footer);
+    putPicture(d, kFooter.x, kFooter.y, footer, PutCopy);
     sleepSeconds(d, 2);
 
     setScreenMode(d, ScreenMode::Text);

@@ -10,7 +10,6 @@
 namespace vnt {
 
 constexpr int kTitlePictureCount = 13;
-constexpr int kStopSignWords = 230;
 
 struct LauncherProgram {
     Display display;

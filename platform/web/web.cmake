@@ -23,11 +23,8 @@ include_directories(${CMAKE_SOURCE_DIR})
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat/charconv_float.h")
 add_link_options(-fexceptions)
 
-set(VANTOREL_WEB_DATA ASCII.VEC
-  vntnw.bax vntne.bax vntsw.bax vntse.bax vntla.BAX vntm.bax vnts.bax
-  sigfoot2.bax stopsign.bax
-  dc1.ttl dc2.ttl dc3.ttl dc4.ttl dc5.ttl dc6.ttl dc7.ttl dc8.ttl
-  dc9.ttl dc10.ttl dc11.ttl dc12.ttl dc13.ttl)
+include(${CMAKE_SOURCE_DIR}/assets/pictures/pictures.cmake)
+set(VANTOREL_WEB_DATA ASCII.VEC ${VANTOREL_PICTURE_FILES})
 list(TRANSFORM VANTOREL_WEB_DATA PREPEND ${VANTOREL_NATIVE_BUILD}/ OUTPUT_VARIABLE native_data)
 set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
 # The native build runs as a make of its own, not a part of this one's jobs.
