@@ -165,7 +165,6 @@ void runProgram(Display& d, const std::string& file, const platform::ChildValues
 // program; show it once more so nothing drawn since the last wait is lost.
 void endProgram(Display& d) {
     if (d.host) d.host->frameStep();
-    throw platform::ProgramEnd{0};
 }
 
 void frameStep(Display& d) { hostOf(d, "frameStep").frameStep(); }

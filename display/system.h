@@ -38,7 +38,12 @@ void beep(Display& d);
 // child, handing the screen over both ways and `given` to it (the child's
 // host gives them out); returns when it has ended.
 void runProgram(Display& d, const std::string& file, const platform::ChildValues& given = {});
-[[noreturn]] void endProgram(Display& d);
+// Ends the program, leaving the screen as it is: shows it once more, for
+// the host to keep (a parent takes it back), and returns; the program's own
+// code then returns to its entry, which ends with status 0. Only a child's
+// status passed up (runProgram) or a stop with a report ends a program
+// from deeper down.
+void endProgram(Display& d);
 
 // One step of an animation that runs at drawing speed.
 void frameStep(Display& d);

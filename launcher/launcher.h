@@ -35,7 +35,7 @@ void playTitleSequence(LauncherProgram& p);
 void showCautionNotice(LauncherProgram& p);
 
 // The whole program after the host is attached: title, caution, text mode,
-// the game "vntplay.exe" as a child, then endProgram.
+// the game "vntplay.exe" as a child, then endProgram; returns.
 void runLauncher(LauncherProgram& p);
 
 }  // namespace vnt

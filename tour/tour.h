@@ -22,7 +22,7 @@ struct TourProgram {
 
 // The whole program after the host is attached: clears the screen, selects
 // the graphics mode, draws the table screen, plays the script and ends with
-// endProgram (which throws platform::ProgramEnd).
+// endProgram, then returns.
 void runTourProgram(TourProgram& t);
 
 // The script, page by page.
