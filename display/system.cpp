@@ -23,11 +23,6 @@ namespace {
 // reads as that tick in spite of rounding.
 constexpr double kTickSlack = 1e-7;
 
-platform::Host& hostOf(Display& d, const char* operation) {
-    if (d.host == nullptr) stopWithError(operation, "no host is attached to the display");
-    return *d.host;
-}
-
 // Ticks counted from the midnight of the day the program started, without
 // wrapping, so that a pause across midnight lasts as long as any other.
 int64_t tickAt(double timeOfDay) {
@@ -56,6 +51,11 @@ void attachHost(Display& display, platform::Host& host) {
 
 void stopWithError(const std::string& operation, const std::string& detail) {
     throw platform::ProgramError{operation, detail};
+}
+
+platform::Host& hostOf(Display& d, const char* operation) {
+    if (d.host == nullptr) stopWithError(operation, "no host is attached to the display");
+    return *d.host;
 }
 
 std::string readKey(Display& d) {

@@ -8,6 +8,9 @@
 
 namespace vnt {
 
+// The vector font's file, which every caption reads.
+constexpr const char* kFontFile = "ASCII.VEC";
+
 // Tests the font file and (re)loads it; shows the missing-file screen and
 // ends the program when it is missing or empty.
 void checkFilePresent(Display& d, const std::string& name);

@@ -51,7 +51,7 @@ void showCautionNotice(LauncherProgram& p) {
 
     loadPicture(d, kStopSign.file, p.stopSign);
     putPicture(d, 50, 14, p.stopSign, PutCopy);  // the catalogue's place, in the frame
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
 
     noticeText(d, "CAUTION", 200, 18, kYellow);
     pauseTicks(d, 80);

@@ -169,7 +169,7 @@ void playTitleSequence(LauncherProgram& p) {
 
     // The same seed gives the titles the same colours on every run.
     seedRandom(d, 10.0);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     styledTitle(d, "ROULETTE", 116, 220, 28);
     styledTitle(d, "The 40-number version", 178, 300, 8);
     sleepSeconds(d, 3);

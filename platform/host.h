@@ -68,9 +68,12 @@ enum class WaitKind { Pause, Prompt };
 // Named values that a program gives the child program it starts, beside
 // the screen, and that the child reads with Host::givenValue.
 using ChildValues = std::map<std::string, std::string>;
-// The way of input the game is played with, given to the guided tour: "2"
-// from the keyboard, "1" with the pointer.
+// The way of input the game is played with, given to the guided tour:
+// kInputModeKeyboard ("2") from the keyboard, kInputModePointer ("1") with
+// the pointer (VANTOREL_INPUT_MODE takes the same values).
 constexpr const char* kInputModeValue = "inputMode";
+constexpr const char* kInputModeKeyboard = "2";
+constexpr const char* kInputModePointer = "1";
 
 class Host {
 public:

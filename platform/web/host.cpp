@@ -126,16 +126,12 @@ constexpr double kLongPressSeconds = 0.5;
 // Keys: the game's codes of a browser key event (its `key` respects the
 // keyboard layout). kNoKey for keys the game does not see.
 
-struct NamedKey {
-    std::string_view name;
-    int code;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13},
-    {"Escape", 27},
-    {"Backspace", 8},
-    {"Tab", 9},
+// The browser's names of the keys that type no character.
+constexpr NamedKey kBrowserKeys[] = {
+    {"Enter", kKeyEnter},
+    {"Escape", kKeyEsc},
+    {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},
     {"ArrowUp", kExtended + kScanUp},
     {"ArrowDown", kExtended + kScanDown},
     {"ArrowLeft", kExtended + kScanLeft},
@@ -166,7 +162,7 @@ int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
     // Alt+Enter and F11 switch full screen (the page does it); the game
     // never sees them, nor the system's own shortcuts.
     if (e.metaKey || key == "F11" || (e.altKey && key == "Enter")) return kNoKey;
-    for (const NamedKey& named : kNamedKeys)
+    for (const NamedKey& named : kBrowserKeys)
         if (key == named.name) return named.code;
     const std::vector<uint32_t> characters = codePointsOf(key);
     if (characters.size() != 1) return kNoKey;

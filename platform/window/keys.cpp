@@ -103,13 +103,13 @@ int codeOfKey(const SDL_Keysym& key) {
     switch (key.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return 13;
+            return kKeyEnter;
         case SDLK_ESCAPE:
-            return 27;
+            return kKeyEsc;
         case SDLK_BACKSPACE:
-            return 8;
+            return kKeyBackspace;
         case SDLK_TAB:
-            return 9;
+            return kKeyTab;
         default:
             break;
     }
