@@ -118,4 +118,8 @@ void attachHost(Display& display, platform::Host& host);
 // values that were wrong (throws platform::ProgramError).
 [[noreturn]] void stopWithError(const std::string& operation, const std::string& detail);
 
+// The display's host, for `operation`; without one (a pure drawing test)
+// the operation stops with a report.
+platform::Host& hostOf(Display& d, const char* operation);
+
 }  // namespace vnt

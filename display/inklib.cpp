@@ -134,11 +134,6 @@ int roundedDiv1024(int64_t v) { return static_cast<int>((v + 512) >> 10); }
 
 bool mouseThere(Display& d) { return d.host != nullptr && d.host->mousePresent(); }
 
-platform::Host& hostFor(Display& d, const char* operation) {
-    if (d.host == nullptr) stopWithError(operation, "the display has no host to read input from");
-    return *d.host;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -356,7 +351,7 @@ void setPointerLimits(Display& d, int xmin, int ymin, int xmax, int ymax) {
 }
 
 void waitButtonOrKey(Display& d, int& buttons, int& key) {
-    platform::Host& host = hostFor(d, "waitButtonOrKey");
+    platform::Host& host = hostOf(d, "waitButtonOrKey");
     for (;;) {
         if (host.keyAvailable()) {
             const int k = host.takeKey();
@@ -380,13 +375,13 @@ void waitButtonOrKey(Display& d, int& buttons, int& key) {
 
 void waitButtonsReleased(Display& d) {
     if (!mouseThere(d)) return;
-    platform::Host& host = hostFor(d, "waitButtonsReleased");
+    platform::Host& host = hostOf(d, "waitButtonsReleased");
     while (readMouseDriver(d.ink.mouse, host).buttons != 0)
         host.wait(INFINITY, platform::WaitKind::Prompt);
 }
 
 int waitYesNo(Display& d) {
-    platform::Host& host = hostFor(d, "waitYesNo");
+    platform::Host& host = hostOf(d, "waitYesNo");
     for (;;) {
         if (host.keyAvailable()) {
             const int k = host.takeKey();

@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "display/inklib.h"
+#include "platform/keycodes.h"
 
 namespace vnt {
 
 namespace {
 
-constexpr int kUp = platform::kExtended + 72;
-constexpr int kDown = platform::kExtended + 80;
-constexpr int kLeft = platform::kExtended + 75;
-constexpr int kRight = platform::kExtended + 77;
-constexpr int kPgUp = platform::kExtended + 73;
-constexpr int kPgDn = platform::kExtended + 81;
+constexpr int kUp = platform::kExtended + platform::kScanUp;
+constexpr int kDown = platform::kExtended + platform::kScanDown;
+constexpr int kLeft = platform::kExtended + platform::kScanLeft;
+constexpr int kRight = platform::kExtended + platform::kScanRight;
+constexpr int kPgUp = platform::kExtended + platform::kScanPgUp;
+constexpr int kPgDn = platform::kExtended + platform::kScanPgDn;
 
 // The pointer rests here while the menu is open; only its movement away
 // from this point is read.
@@ -113,8 +114,7 @@ void setListMenuOption(Display& d, int option, int value) {
 }
 
 int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y, int& selection) {
-    if (d.host == nullptr)
-        stopWithError("runListMenu", "the display has no host to read input from");
+    hostOf(d, "runListMenu");  // a menu reads input: it needs a host
     const ListMenuOptions& o = d.ink.menu;
 
     int n = 0;
@@ -182,7 +182,8 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
             code = input;
             break;
         }
-        if (input == 27 || input == 13 || input == 3 || (o.closeKey >= 0 && input == o.closeKey)) {
+        if (input == platform::kKeyEsc || input == platform::kKeyEnter ||
+            input == platform::kKeyCtrlC || (o.closeKey >= 0 && input == o.closeKey)) {
             code = input;
             break;
         }

@@ -20,8 +20,8 @@
 namespace vnt {
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 14;
+constexpr int kCellWidth = platform::kCellWidth;
+constexpr int kCellHeight = platform::kCellHeight;
 constexpr int kColumns = platform::kTextColumns;
 constexpr int kRows = platform::kTextRows;
 constexpr int kCoordinateLimit = 32767;  // page coordinates are 16-bit

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/program.h"
+#include "platform/errors.h"
 #include "platform/report.h"
 #include "platform/trace.h"
 
@@ -22,11 +22,6 @@ namespace {
 // A hair of a tick, so that a deadline computed for a tick's first moment
 // reads as that tick in spite of rounding.
 constexpr double kTickSlack = 1e-7;
-
-platform::Host& hostOf(Display& d, const char* operation) {
-    if (d.host == nullptr) stopWithError(operation, "no host is attached to the display");
-    return *d.host;
-}
 
 // Ticks counted from the midnight of the day the program started, without
 // wrapping, so that a pause across midnight lasts as long as any other.
@@ -56,6 +51,11 @@ void attachHost(Display& display, platform::Host& host) {
 
 void stopWithError(const std::string& operation, const std::string& detail) {
     throw platform::ProgramError{operation, detail};
+}
+
+platform::Host& hostOf(Display& d, const char* operation) {
+    if (d.host == nullptr) stopWithError(operation, "no host is attached to the display");
+    return *d.host;
 }
 
 std::string readKey(Display& d) {
@@ -165,7 +165,6 @@ void runProgram(Display& d, const std::string& file, const platform::ChildValues
 // program; show it once more so nothing drawn since the last wait is lost.
 void endProgram(Display& d) {
     if (d.host) d.host->frameStep();
-    throw platform::ProgramEnd{0};
 }
 
 void frameStep(Display& d) { hostOf(d, "frameStep").frameStep(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "platform/timeofday.h"
 
 namespace vnt {
 
@@ -20,8 +21,8 @@ constexpr std::int64_t kClockOscillatorHz = 1'193'180;
 constexpr std::int64_t kClockDivisor = 65'536;
 constexpr double kTicksPerSecond = double(kClockOscillatorHz) / double(kClockDivisor);
 constexpr double kSecondsPerTick = double(kClockDivisor) / double(kClockOscillatorHz);
-// The clock starts again at midnight.
-constexpr double kSecondsPerDay = 86400.0;
+// The clock starts again at midnight (platform/timeofday.h).
+using platform::kSecondsPerDay;
 
 // Waits n seconds (n x 18.2 clock ticks) or until a key is pressed; the key
 // stays queued. n = 0 waits for a key only.
@@ -37,7 +38,12 @@ void beep(Display& d);
 // child, handing the screen over both ways and `given` to it (the child's
 // host gives them out); returns when it has ended.
 void runProgram(Display& d, const std::string& file, const platform::ChildValues& given = {});
-[[noreturn]] void endProgram(Display& d);
+// Ends the program, leaving the screen as it is: shows it once more, for
+// the host to keep (a parent takes it back), and returns; the program's own
+// code then returns to its entry, which ends with status 0. Only a child's
+// status passed up (runProgram) or a stop with a report ends a program
+// from deeper down.
+void endProgram(Display& d);
 
 // One step of an animation that runs at drawing speed.
 void frameStep(Display& d);

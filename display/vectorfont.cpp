@@ -13,8 +13,8 @@
 #include "display/system.h"
 #include "display/turtle.h"
 #include "platform/datafiles.h"
+#include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/program.h"
 
 namespace vnt {
 namespace {
@@ -183,7 +183,7 @@ void drawStyledVectorText(Display& d, std::string_view text, int& x, int& y, int
 
 void waitAnyKey(Display& d) {
     setViewport(d, 524, 3, 635, 14, 1, 15);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     drawCaption(d, " * Press any key * ", 5, 22, 4, 15, 0);
 }
 

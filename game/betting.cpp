@@ -70,7 +70,7 @@ BetState opening(GameProgram& g) {
 
     growBoxOpen(d, {325, 100, 340, 128, 1, 0, 1, 0}, 1, 121, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     drawCaption(d, "Betting is open now!", 20, 46, 8, kWhite, 0);
 
     sleepSeconds(d, 2);
@@ -223,7 +223,7 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
     local.spinKeyInHowMany = false;
     growBoxOpen(d, {586, 42, 586, 72, 1, 0, 1, 0}, 4, 40, 4, kBlack, kWhite);
     setWindow(d, 0, 0, 639, 349);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     drawCaption(d, " More chips ", 26, 30, 4, kWhite, 0);
     drawCaption(d, " [Y/N] ?", 122, 200, 4, kWhite, 0);
 

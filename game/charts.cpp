@@ -148,7 +148,7 @@ void showCharts(GameProgram& g) {
     Display& d = g.display;
     growBoxOpen(d, {10, 150, 100, 150, 0, 1, 0, 1}, 4, 52, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
 
     for (;;) {
         drawChartsMenu(d);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "assets/pictures/catalogue.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/inklib.h"
@@ -116,7 +117,7 @@ void showChipBank(GameProgram& g) {
     copyPage(d, 0, 1);
     growBoxOpen(d, {350, 228, 350, 300, 0, 0, 1, 0}, 8, 168, 8, kBlue, kWhite);
     setWindow(d, 0, 0, 256, 120);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     drawCaption(d, "Chips remaining: ", 20, 20, 4, kWhite, 0);
     drawCaption(d, " " + std::to_string(g.table.chipsLeft), 170, 20, 4, kWhite, 0);
     drawCaption(d, "Want to buy more chips", 20, 40, 4, kWhite, 0);
@@ -149,11 +150,13 @@ void showNotEnoughChips(GameProgram& g) {
     setViewport(d, 350, 120, 550, 180, kRed, kYellow);
     setWindow(d, 0, 0, 256, 120);
 
-    std::vector<uint16_t> picture(231);
-    loadPicture(d, "stopsign.bax", picture);
-    putPicture(d, 20, 2, picture, PutCopy);
+    constexpr const pictures::PicturePlace& kStopSign =
+        pictures::picture("not enough chips: stop sign");
+    std::vector<uint16_t> picture(kStopSign.bufferWords);
+    loadPicture(d, kStopSign.file, picture);
+    putPicture(d, 20, 2, picture, PutCopy);  // the catalogue's place, in the window
 
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     drawCaption(d, "Error!", 102, 20, 4, kYellow, 0);
     pauseTicks(d, 20);
     drawCaption(d, "You don't have enough chips", 20, 60, 4, kYellow, 0);

@@ -15,6 +15,7 @@
 #include "game/screens.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
+#include "platform/keycodes.h"
 
 namespace vnt {
 
@@ -42,7 +43,7 @@ const std::vector<std::string>& menuItems() {
 constexpr int kFrameInk = kLightRed;  // on black
 constexpr int kHotkeyInk = kLightRed;
 constexpr int kF10 = platform::kExtended + 68;
-constexpr int kEnter = 13, kEsc = 27;
+constexpr int kEnter = platform::kKeyEnter, kEsc = platform::kKeyEsc;
 constexpr int kLeftClick = kMenuClick + 1, kMiddleClick = kMenuClick + 4;
 
 void restoreTable(GameProgram& g) {
@@ -54,7 +55,9 @@ void runGuidedTour(GameProgram& g) {
     // The tour plays the game's way of input: keyboard or pointer. Without a
     // mouse the game is played from the keyboard even before the first bet.
     const bool keyboard = g.inputMode == InputMode::KeyboardEntry || detectMouse(g.display) == 0;
-    runProgram(g.display, "vnttour.exe", {{platform::kInputModeValue, keyboard ? "2" : "1"}});
+    runProgram(g.display, "vnttour.exe",
+               {{platform::kInputModeValue,
+                 keyboard ? platform::kInputModeKeyboard : platform::kInputModePointer}});
 }
 
 // "Keys" during keyboard play ends the game; during pointer play it

@@ -5,26 +5,24 @@
 #include "display/system.h"
 #include "game/menu.h"
 #include "game/tablepage.h"
+#include "table/geometry.h"
 #include "table/table.h"
 
 namespace vnt {
 
 namespace {
 
-struct Band {
-    int low, high;
-};
-
-// Column bands of the main layout: L, C1, G1, C2, G2, C3, G3, C4, R.
-constexpr Band kL{110, 135}, kR{348, 375};
-constexpr Band kC[4] = {{135, 165}, {197, 228}, {260, 288}, {320, 348}};
-constexpr Band kG[3] = {{165, 197}, {228, 260}, {288, 320}};
-// Row bands: Z (0 and 00), T (top line), N1..N10, H1..H9, B (bottom spots).
-constexpr Band kZ{4, 23}, kT{23, 37}, kB{315, 345};
-constexpr Band kN[10] = {{37, 50},   {64, 79},   {93, 108},  {122, 136}, {150, 166},
-                         {180, 194}, {208, 222}, {236, 251}, {265, 280}, {294, 314}};
-constexpr Band kH[9] = {{50, 64},   {79, 93},   {108, 122}, {136, 150}, {166, 180},
-                        {194, 208}, {222, 236}, {251, 265}, {280, 294}};
+// The column and row bands of the main layout (table/geometry.h).
+using layout::Band;
+using layout::kB;
+using layout::kC;
+using layout::kG;
+using layout::kH;
+using layout::kL;
+using layout::kN;
+using layout::kR;
+using layout::kT;
+using layout::kZ;
 
 HitRegion cell(int bet, Band x, Band y) { return {bet, x.low, x.high, y.low, y.high}; }
 

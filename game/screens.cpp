@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/pictures/catalogue.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/inklib.h"
@@ -22,7 +23,6 @@ namespace vnt {
 namespace {
 
 constexpr int kYes = 'Y';
-constexpr size_t kFooterWords = 695;
 
 void caption(Display& d, std::string_view text, int x, int y, int scale) {
     drawCaption(d, text, x, y, scale, kWhite, 0);
@@ -44,7 +44,7 @@ void showAbout(GameProgram& g) {
     Display& d = g.display;
     growBoxOpen(d, {325, 13, 325, 335, 1, 0, 1, 0}, 4, 308, 8, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
 
     pauseTicks(d, 15);
     caption(d, "About Vantorel", 210, 10, 8);
@@ -77,7 +77,7 @@ void showLayoutOdds(GameProgram& g) {
     Display& d = g.display;
     setViewport(d, 100, 20, 280, 172, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
 
     caption(d, "Layout Odds", 30, 3, 4);
     caption(d, "--------------", 30, 22, 4);
@@ -107,7 +107,7 @@ void showGameInfo(GameProgram& g) {
     Display& d = g.display;
     growBoxOpen(d, {320, 100, 320, 122, 1, 0, 1, 0}, 4, 120, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 639, 349);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     caption(d, "Game: VANTOREL", 10, 30, 8);
     pauseTicks(d, 15);
 
@@ -124,7 +124,7 @@ void askExit(GameProgram& g) {
     growBoxOpen(d, {325, 140, 300, 160, 1, 0.4, 1, 0.4}, 20, 100, 4, kBlue, kWhite);
     setWindow(d, 0, 0, 256, 120);
     pauseTicks(d, 15);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
 
     caption(d, " Exit from ", 30, 10, 8);
     pauseTicks(d, 10);
@@ -147,7 +147,7 @@ void askPlayAgain(GameProgram& g) {
     Display& d = g.display;
     growBoxOpen(d, {500, 6, 500, 18, 1, 0, 1, 0}, 4, 64, 4, kBlack, kWhite);
     setWindow(d, 0, 0, 639, 349);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     caption(d, "  Play again  [Y/N]  ?", 5, 22, 4);
 
     if (waitYesNo(d) != kYes) {
@@ -187,13 +187,14 @@ void showClosingNotice(GameProgram& g) {
     clearScreen(d);
     sleepSeconds(d, 1);
 
-    std::vector<uint16_t> footer(kFooterWords);
+    constexpr const pictures::PicturePlace& kFooter = pictures::picture("closing notice: footer");
+    std::vector<uint16_t> footer(kFooter.bufferWords);
     setScreenMode(d, ScreenMode::Graphics);
     // Selecting the mode that is already on changes nothing, so the last
     // question's box and window would still map the footer: start afresh.
     resetViewportAndWindow(d);
-    loadPicture(d, "sigfoot2.bax", footer);
-    putPicture(d, 30, 5, footer, PutCopy);
+    loadPicture(d, kFooter.file, footer);
+    putPicture(d, kFooter.x, kFooter.y, footer, PutCopy);
     sleepSeconds(d, 2);
 
     setScreenMode(d, ScreenMode::Text);

@@ -24,8 +24,8 @@ void askExit(GameProgram& g);
 void askPlayAgain(GameProgram& g);
 
 // The wipe, the signature footer and the text-mode notice; ends the game
-// program.
-[[noreturn]] void showClosingNotice(GameProgram& g);
+// program (endProgram) and returns to its entry, which ends with status 0.
+void showClosingNotice(GameProgram& g);
 
 // Blanks the screen in text cells, a column pair at a time from the edges
 // (columns 1 and 80) to the middle (40 and 41).

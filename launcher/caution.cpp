@@ -3,6 +3,7 @@
 // line, and the screen is wiped. Then the launcher starts the game.
 #include <string_view>
 
+#include "assets/pictures/catalogue.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/picture.h"
@@ -34,7 +35,9 @@ void expandingFrame(Display& d) {
 
 void showCautionNotice(LauncherProgram& p) {
     Display& d = p.display;
-    p.stopSign.assign(kStopSignWords, 0);
+    constexpr const pictures::PicturePlace& kStopSign =
+        pictures::picture("caution notice: stop sign");
+    p.stopSign.assign(kStopSign.bufferWords, 0);
     pauseTicks(d, 50);
 
     setScreenMode(d, ScreenMode::Graphics, 0, 0);
@@ -46,9 +49,9 @@ void showCautionNotice(LauncherProgram& p) {
     // relative to (63, 42) and drawing is clipped to it.
     pauseTicks(d, 15);
 
-    loadPicture(d, "stopsign.bax", p.stopSign);
-    putPicture(d, 50, 14, p.stopSign, PutCopy);
-    checkFilePresent(d, "ASCII.VEC");
+    loadPicture(d, kStopSign.file, p.stopSign);
+    putPicture(d, 50, 14, p.stopSign, PutCopy);  // the catalogue's place, in the frame
+    checkFilePresent(d, kFontFile);
 
     noticeText(d, "CAUTION", 200, 18, kYellow);
     pauseTicks(d, 80);

@@ -10,7 +10,6 @@
 namespace vnt {
 
 constexpr int kTitlePictureCount = 13;
-constexpr int kStopSignWords = 230;
 
 struct LauncherProgram {
     Display display;
@@ -36,7 +35,7 @@ void playTitleSequence(LauncherProgram& p);
 void showCautionNotice(LauncherProgram& p);
 
 // The whole program after the host is attached: title, caution, text mode,
-// the game "vntplay.exe" as a child, then endProgram.
+// the game "vntplay.exe" as a child, then endProgram; returns.
 void runLauncher(LauncherProgram& p);
 
 }  // namespace vnt

@@ -5,6 +5,7 @@
 // every step at the display's pace.
 #include <cstdint>
 
+#include "assets/pictures/catalogue.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/picture.h"
@@ -20,20 +21,20 @@ namespace {
 constexpr float kBallRadius = 4.0f;
 
 struct TitlePicture {
-    const char* file;
-    int x, y;
-    int words;       // capacity of its buffer
+    const pictures::PicturePlace& place;
     int pauseAfter;  // hundredths
 };
 
 // Upper row V A N T O R E L (the seventh sits lower), then G A M E S; the
 // longer pause ends each row.
 constexpr TitlePicture kTitlePictures[kTitlePictureCount] = {
-    {"dc1.ttl", 202, 45, 1238, 8},  {"dc2.ttl", 232, 45, 1034, 8}, {"dc3.ttl", 254, 45, 830, 8},
-    {"dc4.ttl", 278, 45, 1238, 8},  {"dc5.ttl", 309, 45, 1238, 8}, {"dc6.ttl", 346, 45, 830, 8},
-    {"dc7.ttl", 367, 55, 734, 8},   {"dc8.ttl", 397, 45, 830, 20}, {"dc9.ttl", 254, 82, 830, 8},
-    {"dc10.ttl", 274, 82, 830, 8},  {"dc11.ttl", 294, 82, 830, 8}, {"dc12.ttl", 320, 82, 830, 8},
-    {"dc13.ttl", 341, 82, 830, 20},
+    {pictures::picture("title: V"), 8},  {pictures::picture("title: A"), 8},
+    {pictures::picture("title: N"), 8},  {pictures::picture("title: T"), 8},
+    {pictures::picture("title: O"), 8},  {pictures::picture("title: R"), 8},
+    {pictures::picture("title: E"), 8},  {pictures::picture("title: L"), 20},
+    {pictures::picture("title: G"), 8},  {pictures::picture("title: second A"), 8},
+    {pictures::picture("title: M"), 8},  {pictures::picture("title: second E"), 8},
+    {pictures::picture("title: S"), 20},
 };
 
 // A box whose corners move in fractional steps: stored as 32-bit floats and
@@ -121,10 +122,11 @@ void titlePictures(LauncherProgram& p) {
     Display& d = p.display;
     for (int i = 0; i < kTitlePictureCount; ++i) {
         const TitlePicture& t = kTitlePictures[i];
+        const int words = t.place.bufferWords;
         std::vector<uint16_t>& buffer = p.titleBuffers[static_cast<size_t>(i)];
-        if (buffer.size() != static_cast<size_t>(t.words)) buffer.assign(t.words, 0);
-        loadPicture(d, t.file, buffer);
-        putPicture(d, t.x, t.y, buffer, PutCopy);
+        if (buffer.size() != static_cast<size_t>(words)) buffer.assign(words, 0);
+        loadPicture(d, t.place.file, buffer);
+        putPicture(d, t.place.x, t.place.y, buffer, PutCopy);
         pauseTicks(d, t.pauseAfter);
     }
 }
@@ -144,7 +146,7 @@ MissingFileWording launcherMissingFileWording() {
 
 void prepareLauncher(LauncherProgram& p) {
     for (int i = 0; i < kTitlePictureCount; ++i)
-        p.titleBuffers[static_cast<size_t>(i)].assign(kTitlePictures[i].words, 0);
+        p.titleBuffers[static_cast<size_t>(i)].assign(kTitlePictures[i].place.bufferWords, 0);
     p.display.missingFileWording = launcherMissingFileWording();
 }
 
@@ -167,7 +169,7 @@ void playTitleSequence(LauncherProgram& p) {
 
     // The same seed gives the titles the same colours on every run.
     seedRandom(d, 10.0);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     styledTitle(d, "ROULETTE", 116, 220, 28);
     styledTitle(d, "The 40-number version", 178, 300, 8);
     sleepSeconds(d, 3);

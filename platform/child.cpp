@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/datafiles.h"
+#include "platform/errors.h"
 #include "platform/host.h"
-#include "platform/program.h"
 
 extern char** environ;
 

@@ -22,8 +22,8 @@
 #include <utility>
 
 #include "platform/child.h"
+#include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/program.h"
 #include "platform/report.h"
 
 namespace vnt::platform {

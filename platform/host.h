@@ -7,7 +7,8 @@
 // game's services: the display library decides what the reports mean (the
 // mouse driver's rules, for one, are in display/mousedriver.h). makeHost()
 // picks a host from the environment (VANTOREL_HOST=headless selects the
-// headless host).
+// headless host). Each host has a folder of its own under platform/; what
+// they share lies beside them.
 #pragma once
 
 #include <array>
@@ -23,6 +24,10 @@ constexpr int kPageHeight = 350;
 constexpr int kPagePixels = kPageWidth * kPageHeight;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
+// The text mode's cells, each 8 x 14 pixels: 80 x 25 of them fill the page.
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 14;
+static_assert(kTextColumns * kCellWidth == kPageWidth && kTextRows * kCellHeight == kPageHeight);
 
 // Key codes as the game reads them: ordinary keys are their character code
 // 1..255; extended keys are kExtended + scan code (Up 72, Down 80, ...).
@@ -63,9 +68,12 @@ enum class WaitKind { Pause, Prompt };
 // Named values that a program gives the child program it starts, beside
 // the screen, and that the child reads with Host::givenValue.
 using ChildValues = std::map<std::string, std::string>;
-// The way of input the game is played with, given to the guided tour: "2"
-// from the keyboard, "1" with the pointer.
+// The way of input the game is played with, given to the guided tour:
+// kInputModeKeyboard ("2") from the keyboard, kInputModePointer ("1") with
+// the pointer (VANTOREL_INPUT_MODE takes the same values).
 constexpr const char* kInputModeValue = "inputMode";
+constexpr const char* kInputModeKeyboard = "2";
+constexpr const char* kInputModePointer = "1";
 
 class Host {
 public:
@@ -162,8 +170,15 @@ constexpr int kScriptEndedStatus = 3;
 // runChild's answer for a child that a signal ended: this plus the signal.
 constexpr int kEndedBySignal = 0x100;
 
+// The host of this run, chosen in one place (platform/host_select.cpp):
+// the headless host when VANTOREL_HOST=headless, else the build's own, the
+// window host natively and the web host in the page.
 std::unique_ptr<Host> makeHost(const std::string& programName);
+// Each host's maker, in the host's folder; a build has the window host
+// (platform/window/) or the web host (platform/web/), and the headless host
+// (platform/headless/) always.
 std::unique_ptr<Host> makeHeadlessHost(const std::string& programName);
 std::unique_ptr<Host> makeWindowHost(const std::string& programName);
+std::unique_ptr<Host> makeWebHost(const std::string& programName);
 
 }  // namespace vnt::platform

@@ -1,7 +1,7 @@
 // The game's key codes that every host with a keyboard makes, whatever its
 // events look like: the scan codes of the extended keys and the adapter's
 // character set (code page 437) for typed characters. The window host
-// (window_keys.cpp) and the web host (web_host.cpp) map their own events
+// (platform/window/keys.cpp) and the web host (platform/web/host.cpp) map their own events
 // onto these; nothing here knows SDL or a browser.
 #pragma once
 
@@ -13,10 +13,51 @@
 
 namespace vnt::platform {
 
+// The codes of the keys that type no character and are not extended keys.
+constexpr int kKeyEnter = 13, kKeyEsc = 27, kKeyBackspace = 8, kKeyTab = 9, kKeyCtrlC = 3;
+
 // Scan codes of the extended keys, as the game reads them (kExtended + scan).
 constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 constexpr int kScanPgUp = 73, kScanPgDn = 81, kScanHome = 71, kScanEnd = 79;
-constexpr int kScanIns = 82, kScanDel = 83, kScanF1 = 59, kScanF12 = 134;  // F2..F10 follow F1
+constexpr int kScanIns = 82, kScanDel = 83, kScanF1 = 59;  // F2..F10 follow F1
+constexpr int kScanF11 = 133, kScanF12 = 134;
+
+// The keys by the names a script gives them (`key PgUp`, the headless
+// host's script); names are matched without regard to case.
+struct NamedKey {
+    std::string_view name;
+    int code;
+};
+inline constexpr NamedKey kKeyNames[] = {
+    {"Enter", kKeyEnter},
+    {"Esc", kKeyEsc},
+    {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},
+    {"Space", ' '},
+    {"Ctrl+C", kKeyCtrlC},
+    {"Up", kExtended + kScanUp},
+    {"Down", kExtended + kScanDown},
+    {"Left", kExtended + kScanLeft},
+    {"Right", kExtended + kScanRight},
+    {"PgUp", kExtended + kScanPgUp},
+    {"PgDn", kExtended + kScanPgDn},
+    {"Home", kExtended + kScanHome},
+    {"End", kExtended + kScanEnd},
+    {"Ins", kExtended + kScanIns},
+    {"Del", kExtended + kScanDel},
+    {"F1", kExtended + kScanF1},
+    {"F2", kExtended + kScanF1 + 1},
+    {"F3", kExtended + kScanF1 + 2},
+    {"F4", kExtended + kScanF1 + 3},
+    {"F5", kExtended + kScanF1 + 4},
+    {"F6", kExtended + kScanF1 + 5},
+    {"F7", kExtended + kScanF1 + 6},
+    {"F8", kExtended + kScanF1 + 7},
+    {"F9", kExtended + kScanF1 + 8},
+    {"F10", kExtended + kScanF1 + 9},
+    {"F11", kExtended + kScanF11},
+    {"F12", kExtended + kScanF12},
+};
 
 // Characters 128..255 of code page 437, so that typed letters such as é
 // reach the game with the code the adapter shows them with.

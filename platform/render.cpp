@@ -10,8 +10,6 @@
 namespace vnt::platform {
 
 namespace {
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 14;
 
 // For each row of a glyph, its eight pixels as masks: all ones where the
 // ink shows, leftmost pixel first.

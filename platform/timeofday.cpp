@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "platform/program.h"
+#include "platform/errors.h"
 
 namespace vnt::platform {
 

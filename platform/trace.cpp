@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/program.h"
+#include "platform/errors.h"
 
 namespace vnt::platform {
 

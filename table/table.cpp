@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pictures/catalogue.h"
 #include "display/colours.h"
 #include "display/inklib.h"
 #include "display/picture.h"
@@ -17,34 +18,35 @@ namespace {
 
 constexpr int kDotted = 0x5555;
 
-struct TablePicture {
-    const char* file;
-    int x, y;
-    int words;  // capacity of the buffer the screen keeps for it
-};
+using pictures::picture;
+using pictures::PicturePlace;
 
 // In the order they are put on the screen; the footer comes after the frames.
-constexpr TablePicture kLayoutPictures[] = {
-    {"vntm.bax", 14, 10, 727},     {"vnts.bax", 544, 132, 827},   {"vntla.BAX", 380, 25, 11445},
-    {"vntsw.bax", 110, 168, 6161}, {"vntse.bax", 240, 168, 6523}, {"vntnw.bax", 110, 0, 5991},
-    {"vntne.bax", 240, 0, 6343},
+constexpr const PicturePlace* kLayoutPictures[] = {
+    &picture("table: menu box"),
+    &picture("table: spin box"),
+    &picture("table: special bets"),
+    &picture("table: lower-left quarter"),
+    &picture("table: lower-right quarter"),
+    &picture("table: upper-left quarter"),
+    &picture("table: upper-right quarter"),
 };
-constexpr TablePicture kFooter = {"sigfoot2.bax", 2, 328, 695};
+constexpr const PicturePlace& kFooter = picture("table: footer");
 
 }  // namespace
 
 void drawTableScreen(Display& d) {
     // All eight buffers live for the whole drawing and go at its end.
     std::vector<std::vector<uint16_t>> buffers;
-    for (const TablePicture& p : kLayoutPictures) buffers.emplace_back(p.words);
-    std::vector<uint16_t> footer(kFooter.words);
+    for (const PicturePlace* p : kLayoutPictures) buffers.emplace_back(p->bufferWords);
+    std::vector<uint16_t> footer(kFooter.bufferWords);
 
     setScreenMode(d, ScreenMode::Graphics, 0, 0);
     setViewport(d, 0, 0, 639, 349, kBlack, kBlack);
     setWindow(d, 0, 0, 639, 349);
 
     for (size_t i = 0; i < std::size(kLayoutPictures); ++i) {
-        const TablePicture& p = kLayoutPictures[i];
+        const PicturePlace& p = *kLayoutPictures[i];
         loadPicture(d, p.file, buffers[i]);
         putPicture(d, p.x, p.y, buffers[i], PutCopy);
     }

@@ -1,8 +1,8 @@
 // vnttour: the guided tour, started by the game from its menu. The game
 // tells it how it is being played in the hand-over (the value
-// platform::kInputModeValue, "2": from the keyboard, "1": with the
-// pointer); without it the tour shows the pointer pages. Nothing else
-// passes between the two programs but the screen.
+// platform::kInputModeValue: kInputModeKeyboard or kInputModePointer);
+// without it the tour shows the pointer pages. Nothing else passes between
+// the two programs but the screen.
 #include <memory>
 
 #include "display/display.h"

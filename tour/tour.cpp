@@ -82,7 +82,7 @@ void pageLayout(TourProgram& t) {
     copyPage(d, 1, 0);
 
     captionBox(t, 40, 40, 184, 238);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     caption(t, "The Guided Tour", 58, 4);
     caption(t, "--------------------", 58, 14);
     pauseTicks(d, 3);
@@ -312,7 +312,7 @@ void showAreaHint(TourProgram& t) {
     drawInkBox(d, x - 14, y - 7, x + 18, y + 7, kTransparent);
     captionBox(t, x - 134, y + 20, x + 142, y + 32);
     pageWindow(t);
-    checkFilePresent(d, "ASCII.VEC");
+    checkFilePresent(d, kFontFile);
     caption(t, "This is the area in where you click the mouse", 5, 20);
 }
 
@@ -348,8 +348,8 @@ void runTourProgram(TourProgram& t) {
 
 int tourInputModeFrom(const char* value) {
     if (value == nullptr) return 0;
-    if (std::strcmp(value, "2") == 0) return kKeyboardTour;
-    if (std::strcmp(value, "1") == 0) return 1;
+    if (std::strcmp(value, platform::kInputModeKeyboard) == 0) return kKeyboardTour;
+    if (std::strcmp(value, platform::kInputModePointer) == 0) return 1;
     return 0;
 }
 

@@ -22,7 +22,7 @@ struct TourProgram {
 
 // The whole program after the host is attached: clears the screen, selects
 // the graphics mode, draws the table screen, plays the script and ends with
-// endProgram (which throws platform::ProgramEnd).
+// endProgram, then returns.
 void runTourProgram(TourProgram& t);
 
 // The script, page by page.
@@ -31,8 +31,9 @@ void runGuidedTour(TourProgram& t);
 // The dashed box around the chip spot and its caption below it.
 void showAreaHint(TourProgram& t);
 
-// inputMode as given by the text of the input mode the game gives: "2" is
-// the keyboard tour; anything else (absent, empty, "1", garbage) is 0.
+// inputMode as given by the text of the input mode the game gives
+// (platform::kInputModeValue): kInputModeKeyboard is the keyboard tour,
+// kInputModePointer 1; anything else (absent, empty, garbage) is 0.
 int tourInputModeFrom(const char* value);
 
 }  // namespace vnt

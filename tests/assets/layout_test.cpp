@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pictures/catalogue.h"
 #include "display/picture.h"
 #include "display/surface.h"
 #include "tests/assets/assets_data.h"
@@ -19,13 +20,8 @@ class Layout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         display = assets_test::canvas().release();
-        const struct {
-            const char* file;
-            int x, y;
-        } pictures[] = {{"vntm.bax", 14, 10},    {"vnts.bax", 544, 132},  {"vntla.BAX", 380, 25},
-                        {"vntsw.bax", 110, 168}, {"vntse.bax", 240, 168}, {"vntnw.bax", 110, 0},
-                        {"vntne.bax", 240, 0},   {"sigfoot2.bax", 2, 328}};
-        for (const auto& p : pictures) {
+        for (const vnt::pictures::PicturePlace& p : vnt::pictures::kCatalogue) {
+            if (!p.name.starts_with("table: ")) continue;
             std::vector<uint16_t> buffer(12000);
             vnt::loadPicture(*display, assets_test::dataPath(p.file), buffer);
             vnt::putPicture(*display, p.x, p.y, buffer, vnt::PutCopy);

@@ -2,6 +2,8 @@
 // small drawings whose pixels are known, the window icon and the PNG
 // icons against the numbers of the drawing, and the desktop entry's
 // agreement with the window's class.
+#include "platform/window/icon.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_icon.h"
 #include "tools/icon/svgicon.h"
 
 namespace vnt {

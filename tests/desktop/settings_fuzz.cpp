@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/settings.h"
+#include "platform/window/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vnt::platform;

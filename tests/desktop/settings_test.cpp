@@ -1,6 +1,6 @@
 // The settings file: where it is, what it holds, damage, and the atomic,
 // change-only writing.
-#include "platform/settings.h"
+#include "platform/window/settings.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -78,6 +78,7 @@ void play(LauncherRun& run, bool keyAtEveryPause = false) {
     attachHost(run.program->display, run.host);
     try {
         runLauncher(*run.program);
+        run.status = 0;  // a normal end returns
     } catch (const platform::ProgramEnd& end) {
         run.status = end.status;
     }

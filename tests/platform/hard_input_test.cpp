@@ -25,7 +25,7 @@
 
 #include "platform/datafiles.h"
 #include "platform/handoff.h"
-#include "platform/headless_script.h"
+#include "platform/headless/script.h"
 #include "platform/palette.h"
 #include "platform/program.h"
 #include "tests/platform/test_support.h"

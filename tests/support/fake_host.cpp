@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/headless/wait_rules.h"
+
 namespace vnt::testing {
 
 namespace {
@@ -94,8 +96,9 @@ void FakeHost::wait(double deadline, platform::WaitKind kind) {
     }
     deliver();
     const size_t queued = keys.size();
-    if (kind == platform::WaitKind::Prompt || std::isinf(deadline)) {
-        if (!keys.empty()) return;  // input already there ends a prompt at once
+    // The headless host's rules (platform/headless/wait_rules.h).
+    if (platform::isPromptWait(deadline, kind)) {
+        if (platform::endsAtOnce(true, !keys.empty())) return;
         log(What::Prompt);
         if (!promptKeys.empty()) {
             keys.push_back(promptKeys.front());
@@ -112,9 +115,9 @@ void FakeHost::wait(double deadline, platform::WaitKind kind) {
     }
     if (keys.size() > queued) return;  // a hook pressed a key: new input
     const double next = arrivals.empty() ? INFINITY : arrivals.front().first;
-    const double until = std::min(deadline, next);
+    const double until = platform::wakeTime(clock, deadline, next);
     if (std::isinf(until)) throw std::runtime_error("the program waits for input that never comes");
-    moveClockTo(std::max(clock, until));
+    moveClockTo(until);
 }
 
 void FakeHost::frameStep() {

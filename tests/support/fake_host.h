@@ -8,10 +8,11 @@
 // prompt, pause and frame step is logged, so a test can check what the
 // program asked for and when.
 //
-// A wait behaves as the headless host's: a prompt (WaitKind::Prompt, or no
-// deadline) ends at once on a key already queued; a pause waits for new
-// input or its deadline. Tests may also play a step of their own at each
-// wait, answer prompts with keys, and play a child program with a function.
+// A wait follows the headless host's rules (platform/headless/wait_rules.h):
+// a prompt (WaitKind::Prompt, or no deadline) ends at once on a key already
+// queued; a pause waits for new input or its deadline. Tests may also play a
+// step of their own at each wait, answer prompts with keys, and play a child
+// program with a function.
 #pragma once
 
 #include <deque>

@@ -312,15 +312,14 @@ TEST_F(SystemTest, AChildThatFailedOrWasKilledIsReportedAndEndsTheCaller) {
     EXPECT_NO_THROW(runProgram(d, "vntplay.exe"));
 }
 
-TEST_F(SystemTest, EndProgramEndsWithStatusZeroAndLeavesTheScreen) {
+// A normal end returns to the program's entry (which ends with status 0)
+// after showing the screen once more for the host to keep.
+TEST_F(SystemTest, EndProgramReturnsAndLeavesTheScreen) {
     setScreenMode(d, ScreenMode::Graphics);
     setPixel(d, 1, 1, 5);
-    try {
-        endProgram(d);
-        FAIL() << "endProgram returned";
-    } catch (const platform::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    const int stepsBefore = host.frames;
+    EXPECT_NO_THROW(endProgram(d));
+    EXPECT_EQ(host.frames, stepsBefore + 1);
     EXPECT_EQ(d.state.screen.page[kPageWidth + 1], 5);
     EXPECT_FALSE(d.state.screen.textMode);
 }

@@ -59,6 +59,7 @@ void play(TourRun& run, int inputMode = 0) {
     attachHost(run.tour->display, run.host);
     try {
         runTourProgram(*run.tour);
+        run.status = 0;  // a normal end returns
     } catch (const platform::ProgramEnd& end) {
         run.status = end.status;
     }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "needs_x.h"
-#include "platform/window_icon.h"
+#include "platform/window/icon.h"
 #include "xsession.h"
 
 namespace wintest {

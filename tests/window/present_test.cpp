@@ -2,6 +2,8 @@
 // changed part of the screen, rendering only that part, and sharp scaling
 // of only the window pixels it reaches. A partial repaint must leave the
 // window exactly as a whole repaint of the new screen would.
+#include "platform/window/present.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 
 #include "platform/palette.h"
 #include "platform/render.h"
-#include "platform/window_host_parts.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // lies, how its pixels fall on window pixels, which window pixels a part of
 // the page reaches, where the marks go, and the pointer's way between
 // window pixels and page pixels.
+#include "platform/window/scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/window_scale.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The window host's start-up arithmetic, without a window: the run's
 // settings from the options, the variables and the file, and the first
 // window size in the usable area of a display.
-#include <gtest/gtest.h>
+#include "platform/window/start.h"
 
-#include "platform/window_host_parts.h"
+#include <gtest/gtest.h>
 
 namespace vnt::platform::window {
 namespace {

@@ -79,7 +79,7 @@ std::unique_ptr<Display> newDisplay() {
     return d;
 }
 
-void loadFont(Display& d) { vnt::checkFilePresent(d, "ASCII.VEC"); }
+void loadFont(Display& d) { vnt::checkFilePresent(d, vnt::kFontFile); }
 
 void putPictureFile(Display& d, const std::string& file, int x, int y) {
     std::vector<uint16_t> buffer(20000);

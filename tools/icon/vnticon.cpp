@@ -3,7 +3,7 @@
 //
 //   vnticon DRAWING.svg [--png SIZE FILE.png]... [--cpp SIZE FILE.cpp]
 //
-// The .cpp file defines vnt::platform::kWindowIconRgba (platform/window_icon.h).
+// The .cpp file defines vnt::platform::kWindowIconRgba (platform/window/icon.h).
 
 #include <png.h>
 
@@ -35,7 +35,7 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int siz
 bool writeCpp(const std::string& path, const std::vector<uint8_t>& rgba, int size) {
     std::ostringstream out;
     out << "// Made by vnticon from assets/desktop/vantorel.svg; do not edit.\n"
-        << "#include \"platform/window_icon.h\"\n\n"
+        << "#include \"platform/window/icon.h\"\n\n"
         << "static_assert(vnt::platform::kWindowIconSide == " << size << ");\n\n"
         << "namespace vnt::platform {\n\n"
         << "const unsigned char kWindowIconRgba[kWindowIconBytes] = {";

@@ -43,39 +43,22 @@ bool isGreen(int n) {
 namespace pictures {
 
 const std::vector<PicturePlace>& catalogue() {
-    static const std::vector<PicturePlace> kPictures = {
-        // The main layout in four quarters, the special bets, the two boxes.
-        {"vntnw.bax", 110, 0, 130, 168, 5991},
-        {"vntne.bax", 240, 0, 136, 168, 6343},
-        {"vntsw.bax", 110, 168, 130, 181, 6161},
-        {"vntse.bax", 240, 168, 136, 182, 6523},
-        {"vntla.BAX", 380, 25, 150, 301, 11445},
-        {"vntm.bax", 14, 10, 80, 36, 727},
-        {"vnts.bax", 544, 132, 76, 41, 827},
-        // The footer, as the table screen places it.
-        {"sigfoot2.bax", 2, 328, 112, 22, 695},
-        // The stop sign, as the caution notice places it (the game's
-        // not-enough-chips box puts it at (366, 121)); the launcher's buffer
-        // of 230 words is the smaller one.
-        {"stopsign.bax", 113, 56, 32, 28, 230},
-        // The title letters V A N T O R E L: their cap line is page row 55
-        // (the seventh letter stands 10 rows lower than the others).
-        {"dc1.ttl", 202, 45, 30, 36, 1238},
-        {"dc2.ttl", 232, 45, 22, 36, 1034},
-        {"dc3.ttl", 254, 45, 24, 36, 830},
-        {"dc4.ttl", 278, 45, 31, 36, 1238},
-        {"dc5.ttl", 309, 45, 37, 36, 1238},
-        {"dc6.ttl", 346, 45, 21, 36, 830},
-        {"dc7.ttl", 367, 55, 30, 26, 734},
-        {"dc8.ttl", 397, 45, 28, 36, 830},
-        // G A M E S below them.
-        {"dc9.ttl", 254, 82, 20, 35, 830},
-        {"dc10.ttl", 274, 82, 20, 35, 830},
-        {"dc11.ttl", 294, 82, 26, 35, 830},
-        {"dc12.ttl", 320, 82, 21, 35, 830},
-        {"dc13.ttl", 341, 82, 20, 35, 830},
-    };
-    return kPictures;
+    // The catalogue's places, one for each file: its first place, with the
+    // smallest buffer that any screen reserves for it.
+    static const std::vector<PicturePlace> kFiles = [] {
+        std::vector<PicturePlace> files;
+        for (const PicturePlace& place : kCatalogue) {
+            auto same = std::find_if(files.begin(), files.end(), [&](const PicturePlace& f) {
+                return std::string_view(f.file) == place.file;
+            });
+            if (same == files.end())
+                files.push_back(place);
+            else
+                same->bufferWords = std::min(same->bufferWords, place.bufferWords);
+        }
+        return files;
+    }();
+    return kFiles;
 }
 
 namespace {

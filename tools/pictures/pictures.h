@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "assets/pictures/catalogue.h"
+
 namespace vnt::pictures {
 
-struct PicturePlace {
-    const char* file;
-    int x, y;  // top-left corner on the screen that shows it
-    int width, height;
-    int bufferWords;  // the smallest buffer a screen reserves for it
-};
-
-// Every picture file, in the order the generator writes them.
+// Every picture file once, in the catalogue's order (assets/pictures/
+// catalogue.h): its first place, with the smallest buffer that a screen
+// reserves for it.
 const std::vector<PicturePlace>& catalogue();
 
 // A finished picture: its attributes (0..15) row by row.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/web_host.h"
+#include "platform/web/host.h"
 
 // The programs' own main functions, renamed for this module by the build.
 int vntstartEntry(int argc, char** argv);

@@ -4,16 +4,15 @@
 // about the window that is gone. Our error handler notes such errors and
 // lets every other error through to the one it replaced; the library is
 // the one SDL loaded, so nothing is linked for it.
+#include "platform/window/x11.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
-// The X headers define None, Bool and the like, which the host's own headers
-// use as names: this file declares its two functions itself (they are
-// listed in window_host_parts.h).
+// The X headers define None, Bool and the like, which the host's other
+// headers use as names: this file includes x11.h alone of them.
 namespace vnt::platform::window {
-void watchForLostWindow(SDL_Window* window);
-bool windowLost(const SDL_Event& event);
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The web host: the page on a canvas in the browser, on emscripten's HTML5
-// API. It stands where the window host stands natively (makeWindowHost), so
-// VANTOREL_HOST=headless still picks the headless host in the page.
+// API. It stands where the window host stands natively (makeHost picks it
+// in the page), so VANTOREL_HOST=headless still picks the headless host.
 //
 // - The canvas holds the 640 x 350 page; the page's style sheet gives it the
 //   4:3 shape, sharp scaling and the letter-box.
@@ -14,27 +14,34 @@
 //   and shows or hides the game's arrow over the page when told. The mouse
 //   driver's rules are above it (display/mousedriver.h).
 // - The programs of the chain share the page's one keyboard queue and
-//   pointer; a child gets its parent's screen and time of day in memory and
-//   gives its last screen back the same way.
-#include "platform/web_host.h"
+//   pointer. A child starts as every child does (runChildProgram, with its
+//   hand-over file in the module's memory file system): it gets its
+//   parent's screen, time of day and the marks the canvas shows, and gives
+//   its last screen back.
+#include "platform/web/host.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/handoff.h"
 #include "platform/host.h"
 #include "platform/keycodes.h"
+#include "platform/overlay.h"
 #include "platform/palette.h"
-#include "platform/program.h"
 #include "platform/render.h"
 #include "platform/timeofday.h"
 
@@ -113,24 +120,18 @@ namespace vnt::platform {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr double kBlinkSeconds = 16.0 / 60.0;
 constexpr double kLongPressSeconds = 0.5;
-constexpr int kCellWidth = 8, kCellHeight = 14;
 
 // ---------------------------------------------------------------------------
 // Keys: the game's codes of a browser key event (its `key` respects the
 // keyboard layout). kNoKey for keys the game does not see.
 
-struct NamedKey {
-    std::string_view name;
-    int code;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13},
-    {"Escape", 27},
-    {"Backspace", 8},
-    {"Tab", 9},
+// The browser's names of the keys that type no character.
+constexpr NamedKey kBrowserKeys[] = {
+    {"Enter", kKeyEnter},
+    {"Escape", kKeyEsc},
+    {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},
     {"ArrowUp", kExtended + kScanUp},
     {"ArrowDown", kExtended + kScanDown},
     {"ArrowLeft", kExtended + kScanLeft},
@@ -161,7 +162,7 @@ int codeOfKeyEvent(const EmscriptenKeyboardEvent& e) {
     // Alt+Enter and F11 switch full screen (the page does it); the game
     // never sees them, nor the system's own shortcuts.
     if (e.metaKey || key == "F11" || (e.altKey && key == "Enter")) return kNoKey;
-    for (const NamedKey& named : kNamedKeys)
+    for (const NamedKey& named : kBrowserKeys)
         if (key == named.name) return named.code;
     const std::vector<uint32_t> characters = codePointsOf(key);
     if (characters.size() != 1) return kNoKey;
@@ -263,38 +264,55 @@ void listenOnce() {
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouchEnd);
 }
 
-// The game's pointer: a classic arrow, hot spot at the top-left corner.
-constexpr const char* kArrow[] = {
-    "B          ", "BB         ", "BWB        ", "BWWB       ", "BWWWB      ", "BWWWWB     ",
-    "BWWWWWB    ", "BWWWWWWB   ", "BWWWWWWWB  ", "BWWWWWWWWB ", "BWWWWWBBBBB", "BWWBWWB    ",
-    "BWB BWWB   ", "BB  BWWB   ", "B    BWWB  ", "     BWWB  ", "      BB   ",
-};
-
-// What is drawn over the page: the pointer and the blinking text cursor.
-struct Overlay {
-    bool pointer = false;
-    int x = 0, y = 0;
-    bool cursor = false;
-    int row = 0, column = 0;
-    bool operator==(const Overlay&) const = default;
-};
-
 // ---------------------------------------------------------------------------
-// The hand-over between a program and its child, in memory.
+// The web host's values in a hand-over: its time of day, which goes on in
+// the child, and the marks the canvas shows over the screen (a child draws
+// nothing until its screen or its marks differ from them).
 
-struct HandOver {
-    ScreenImage screen;
-    double timeOfDay = 0;
-    Overlay shown;      // what the parent drew over the screen on the canvas
-    ChildValues given;  // what the parent program gave
-};
-std::optional<HandOver> toChild;
-std::optional<ScreenImage> toParent;
+template <typename T>
+std::optional<T> numberOf(const Handoff& handoff, const std::string& key) {
+    const auto found = handoff.values.find(key);
+    if (found == handoff.values.end()) return std::nullopt;
+    T value{};
+    const std::string& text = found->second;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
-bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
-    return a.textMode == b.textMode && a.cursorRow == b.cursorRow &&
-           a.cursorColumn == b.cursorColumn && a.cursorVisible == b.cursorVisible &&
-           a.palette == b.palette && a.text == b.text && a.page == b.page;
+std::string numberText(double v) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+void putWebValues(Handoff& handoff, double timeOfDay, const Marks& marks) {
+    auto& v = handoff.values;
+    v["web.timeOfDay"] = numberText(std::fmod(timeOfDay, kSecondsPerDay));
+    v["web.pointer"] = std::to_string(marks.pointer ? 1 : 0);
+    v["web.pointerX"] = std::to_string(marks.x);
+    v["web.pointerY"] = std::to_string(marks.y);
+    v["web.cursor"] = std::to_string(marks.cursorOn ? 1 : 0);
+    v["web.cursorRow"] = std::to_string(marks.cursorRow);
+    v["web.cursorColumn"] = std::to_string(marks.cursorColumn);
+}
+
+// A parent's values that are missing or out of range stop the program with
+// a report.
+void takeWebValues(const Handoff& handoff, double& timeOfDay, Marks& marks) {
+    const auto time = numberOf<double>(handoff, "web.timeOfDay");
+    const auto pointer = numberOf<int>(handoff, "web.pointer");
+    const auto x = numberOf<int>(handoff, "web.pointerX");
+    const auto y = numberOf<int>(handoff, "web.pointerY");
+    const auto cursor = numberOf<int>(handoff, "web.cursor");
+    const auto row = numberOf<int>(handoff, "web.cursorRow");
+    const auto column = numberOf<int>(handoff, "web.cursorColumn");
+    if (!time || !(*time >= 0 && *time < kSecondsPerDay) || !pointer || !x || !y || !cursor ||
+        !row || !column || *x < 0 || *x >= kPageWidth || *y < 0 || *y >= kPageHeight || *row < 0 ||
+        *row > kTextRows || *column < 0 || *column > kTextColumns)
+        throw ProgramError{"hand-over", "the web host's values are missing or out of range"};
+    timeOfDay = *time;
+    marks = Marks{*pointer == 1, *x, *y, *cursor == 1, *row, *column};
 }
 
 class WebHost final : public Host {
@@ -327,9 +345,10 @@ public:
 
 private:
     const ScreenImage& screenToShow() const { return screen_ != nullptr ? *screen_ : shown_; }
-    Overlay overlayNow();
+    Marks marksNow() {
+        return marksOf(screenToShow(), mousePresent_ && pointerShown_, input.x, input.y, now());
+    }
     void present();
-    double nextBlink() const;
 
     bool mousePresent_ = true;
     double started_ = 0;
@@ -337,9 +356,10 @@ private:
     bool pointerShown_ = false;
     const ScreenImage* screen_ = nullptr;
     ScreenImage shown_;  // the screen as last drawn
-    Overlay shownOverlay_;
+    Marks shownMarks_;
     bool drawnOnce_ = false;
-    std::optional<ScreenImage> inherited_;
+    bool inherited_ = false;   // started by a parent of ours, with its screen
+    std::string handoffPath_;  // where our last screen goes at the end
     ChildValues given_;
     std::vector<uint32_t> rgb_;
     std::vector<uint8_t> rgba_;
@@ -352,24 +372,28 @@ WebHost::WebHost() {
     const char* clock = std::getenv("VANTOREL_CLOCK");
     startTimeOfDay_ =
         clock != nullptr && *clock != '\0' ? parseTimeOfDay(clock) : vnt_web_local_time_of_day();
-    given_ = givenByEnvironment();
-    if (toChild) {
-        given_ = toChild->given;
-        inherited_ = toChild->screen;
-        shown_ = toChild->screen;
-        startTimeOfDay_ = toChild->timeOfDay;
-        shownOverlay_ = toChild->shown;
+    ParentHandoff parent = readParentHandoff();
+    handoffPath_ = parent.path;
+    given_ = std::move(parent.given);
+    if (!handoffPath_.empty()) {
+        takeWebValues(parent.handoff, startTimeOfDay_, shownMarks_);
+        shown_ = parent.handoff.screen;
+        inherited_ = true;
         drawnOnce_ = true;  // the parent's screen is on the canvas already
-        toChild.reset();
     }
     listenOnce();
 }
 
-WebHost::~WebHost() { toParent = shown_; }
+WebHost::~WebHost() {
+    if (handoffPath_.empty()) return;
+    Handoff handoff;
+    handoff.screen = shown_;
+    handBack(handoffPath_, std::move(handoff));
+}
 
 bool WebHost::inheritedScreen(ScreenImage& screen) {
-    if (inherited_) screen = *inherited_;
-    return inherited_.has_value();
+    if (inherited_) screen = shown_;
+    return inherited_;
 }
 
 int WebHost::takeKey() {
@@ -397,59 +421,16 @@ void WebHost::warpPointer(int x, int y) {
     input.y = std::clamp(y, 0, kPageHeight - 1);
 }
 
-Overlay WebHost::overlayNow() {
-    Overlay o;
-    if (mousePresent_ && pointerShown_) {
-        o.pointer = true;
-        o.x = input.x;
-        o.y = input.y;
-    }
-    const ScreenImage& s = screenToShow();
-    if (s.textMode && s.cursorVisible && s.cursorRow >= 1 && s.cursorRow <= kTextRows &&
-        s.cursorColumn >= 1 && s.cursorColumn <= kTextColumns &&
-        std::fmod(now(), 2 * kBlinkSeconds) < kBlinkSeconds) {
-        o.cursor = true;
-        o.row = s.cursorRow;
-        o.column = s.cursorColumn;
-    }
-    return o;
-}
-
-// When the text cursor next blinks; infinity when there is none.
-double WebHost::nextBlink() const {
-    const ScreenImage& s = screenToShow();
-    if (!s.textMode || !s.cursorVisible) return INFINITY;
-    const double t = emscripten_get_now() / 1000.0 - started_;
-    return (std::floor(t / kBlinkSeconds) + 1) * kBlinkSeconds;
-}
-
 void WebHost::present() {
     const ScreenImage& s = screenToShow();
-    const Overlay o = overlayNow();
-    if (drawnOnce_ && o == shownOverlay_ && sameScreen(s, shown_)) return;
+    const Marks marks = marksNow();
+    if (drawnOnce_ && marks == shownMarks_ && sameScreen(s, shown_)) return;
     if (&s != &shown_) shown_ = s;
-    shownOverlay_ = o;
+    shownMarks_ = marks;
     drawnOnce_ = true;
 
     renderScreen(shown_, rgb_);
-    if (o.cursor) {
-        const int cell = (o.row - 1) * kTextColumns + (o.column - 1);
-        const uint32_t colour =
-            rgbOfDisplayColour(shown_.palette[(shown_.text[cell] >> 8) & 15] & 63);
-        for (int y = 11; y < 13; ++y)
-            for (int x = 0; x < kCellWidth; ++x)
-                rgb_[static_cast<size_t>((o.row - 1) * kCellHeight + y) * kPageWidth +
-                     static_cast<size_t>((o.column - 1) * kCellWidth + x)] = colour;
-    }
-    if (o.pointer) {
-        for (int dy = 0; dy < static_cast<int>(std::size(kArrow)); ++dy)
-            for (int dx = 0; kArrow[dy][dx] != '\0'; ++dx) {
-                const int x = o.x + dx, y = o.y + dy;
-                if (x >= kPageWidth || y >= kPageHeight || kArrow[dy][dx] == ' ') continue;
-                rgb_[static_cast<size_t>(y) * kPageWidth + static_cast<size_t>(x)] =
-                    kArrow[dy][dx] == 'W' ? 0xFFFFFFu : 0x000000u;
-            }
-    }
+    drawMarks(shown_, marks, rgb_);
     rgba_.resize(static_cast<size_t>(kPagePixels) * 4);
     for (size_t i = 0; i < rgb_.size(); ++i) {
         rgba_[i * 4] = static_cast<uint8_t>(rgb_[i] >> 16);
@@ -470,7 +451,7 @@ void WebHost::wait(double deadline, WaitKind kind) {
         if (t >= deadline) break;
         if (prompting && !told) vnt_web_prompting(1);
         told = told || prompting;
-        const double wake = std::min(deadline, nextBlink());
+        const double wake = std::min(deadline, nextBlink(screenToShow(), t));
         vnt_web_sleep(std::isinf(wake) ? INFINITY : (wake - t) * 1000.0);
         if (input.news || !input.keys.empty() || now() >= deadline) {
             present();
@@ -486,28 +467,26 @@ void WebHost::frameStep() {
     vnt_web_next_frame();
 }
 
+// The child's entry runs in this module (platform/web/child.cpp) and shares
+// the page's input; it starts on the canvas as this program left it.
 int WebHost::runChild(const std::string& program, ScreenImage& screen, const ChildValues& given) {
-    const web::ProgramEntry entry = web::programEntry(program);
-    if (entry == nullptr) return -1;
+    if (web::programEntry(program) == nullptr) return -1;
     present();
-    toChild = HandOver{screen, std::fmod(startTimeOfDay_ + now(), 86400.0), shownOverlay_, given};
-    toParent.reset();
-    std::string name = program;
-    char* argv[] = {name.data(), nullptr};
-    const int status = entry(1, argv);
-    toChild.reset();
-    if (toParent) {
-        screen = *toParent;
+    Handoff out;
+    out.screen = screen;
+    putWebValues(out, startTimeOfDay_ + now(), shownMarks_);
+    const ChildReturn back = runChildProgram(program, std::move(out), given);
+    if (back.returned) {
+        screen = back.back.screen;
         shown_ = screen;
-        toParent.reset();
     }
     drawnOnce_ = false;  // the child's pointer may still be on the canvas
-    return status;
+    return back.status;
 }
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(const std::string& /*programName*/) {
+std::unique_ptr<Host> makeWebHost(const std::string& /*programName*/) {
     return std::make_unique<WebHost>();
 }
 

@@ -20,14 +20,11 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 include_directories(${CMAKE_SOURCE_DIR})
 # The game ends programs with exceptions; without -fexceptions at compile
 # time the first throw would end the module silently.
-add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/charconv_float.h")
+add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat/charconv_float.h")
 add_link_options(-fexceptions)
 
-set(VANTOREL_WEB_DATA ASCII.VEC
-  vntnw.bax vntne.bax vntsw.bax vntse.bax vntla.BAX vntm.bax vnts.bax
-  sigfoot2.bax stopsign.bax
-  dc1.ttl dc2.ttl dc3.ttl dc4.ttl dc5.ttl dc6.ttl dc7.ttl dc8.ttl
-  dc9.ttl dc10.ttl dc11.ttl dc12.ttl dc13.ttl)
+include(${CMAKE_SOURCE_DIR}/assets/pictures/pictures.cmake)
+set(VANTOREL_WEB_DATA ASCII.VEC ${VANTOREL_PICTURE_FILES})
 list(TRANSFORM VANTOREL_WEB_DATA PREPEND ${VANTOREL_NATIVE_BUILD}/ OUTPUT_VARIABLE native_data)
 set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
 # The native build runs as a make of its own, not a part of this one's jobs.
@@ -37,37 +34,14 @@ add_custom_target(vnt_native_data
   BYPRODUCTS ${native_glyphs} ${native_data}
   COMMENT "Making the data files and the character shapes with the native tools")
 
-# The host layer of the page: the shared services, the files, the command
-# line, the headless host (a script in the page), and the web host in the
-# window host's place with its children in the module (web_child.cpp in
-# child.cpp's place). The window host's own parts (its settings file and
-# icon among them) are not part of the page.
-add_library(vnt_platform STATIC
-  platform/palette.cpp
-  platform/render.cpp
-  platform/png.cpp
-  platform/timeofday.cpp
-  platform/trace.cpp
-  platform/report.cpp
-  platform/datafiles.cpp
-  platform/program.cpp
-  platform/files.cpp
-  platform/handoff.cpp
-  platform/options.cpp
-  platform/headless_script.cpp
-  platform/headless_host.cpp
-  platform/host_select.cpp
-  platform/web_host.cpp
-  platform/web_child.cpp
-  ${native_glyphs})
-add_dependencies(vnt_platform vnt_native_data)
-target_include_directories(vnt_platform PRIVATE ${CMAKE_SOURCE_DIR}/web/png)
-# The data files lie at the root of the module's file system.
-target_compile_definitions(vnt_platform PRIVATE VANTOREL_DATADIR="/"
-  VANTOREL_DATADIR_FROM_BINDIR=".")
-set_source_files_properties(platform/options.cpp PROPERTIES
-  COMPILE_DEFINITIONS VANTOREL_VERSION="${PROJECT_VERSION}")
-
+# The host layer of the page (platform/CMakeLists.txt): the core, the
+# headless host (a script in the page), and the web host in the window
+# host's place with its children in the module (web/child.cpp in child.cpp's
+# place). The data files lie at the root of the module's file system.
+set(VANTOREL_DATADIR "/")
+set(VANTOREL_DATADIR_FROM_BINDIR ".")
+set(VANTOREL_GLYPHS ${native_glyphs})
+add_subdirectory(platform)
 add_subdirectory(display)
 add_subdirectory(table)
 add_subdirectory(game)
@@ -82,7 +56,7 @@ set_source_files_properties(game/main.cpp PROPERTIES COMPILE_DEFINITIONS main=vn
 set_source_files_properties(tour/main.cpp PROPERTIES COMPILE_DEFINITIONS main=vnttourEntry)
 
 set(VANTOREL_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(vantorel web/main.cpp launcher/main.cpp game/main.cpp tour/main.cpp)
+add_executable(vantorel platform/web/main.cpp launcher/main.cpp game/main.cpp tour/main.cpp)
 target_link_libraries(vantorel PRIVATE vnt_launcher vnt_game vnt_tour)
 set_target_properties(vantorel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTOREL_SITE})
 set(preload)
@@ -103,8 +77,8 @@ set_property(TARGET vantorel APPEND PROPERTY LINK_DEPENDS ${native_data})
 set(page_outputs)
 foreach(file index.html page.js page.css)
   add_custom_command(OUTPUT ${VANTOREL_SITE}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${VANTOREL_SITE}/${file}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${VANTOREL_SITE}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${file})
   list(APPEND page_outputs ${VANTOREL_SITE}/${file})
 endforeach()
 add_custom_target(vnt_page ALL DEPENDS ${page_outputs})

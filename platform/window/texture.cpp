@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/program.h"
-#include "platform/window_host_parts.h"
+#include "platform/errors.h"
+#include "platform/window/present.h"
 
 namespace vnt::platform::window {
 namespace {

@@ -1,5 +1,5 @@
 // The settings file: its path, reading, writing and the atomic update.
-#include "platform/settings.h"
+#include "platform/window/settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

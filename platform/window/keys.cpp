@@ -1,8 +1,9 @@
 // The keyboard of the window host: key presses as the codes the game reads.
 // Typed text comes as characters, whose codes (and the extended keys' scan
 // codes) are in platform/keycodes.h, shared with the web host.
+#include "platform/window/keys.h"
+
 #include "platform/keycodes.h"
-#include "platform/window_host_parts.h"
 
 namespace vnt::platform::window {
 namespace {
@@ -102,13 +103,13 @@ int codeOfKey(const SDL_Keysym& key) {
     switch (key.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return 13;
+            return kKeyEnter;
         case SDLK_ESCAPE:
-            return 27;
+            return kKeyEsc;
         case SDLK_BACKSPACE:
-            return 8;
+            return kKeyBackspace;
         case SDLK_TAB:
-            return 9;
+            return kKeyTab;
         default:
             break;
     }

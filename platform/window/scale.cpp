@@ -1,5 +1,5 @@
-// The window host's scaling arithmetic; see window_scale.h.
-#include "platform/window_scale.h"
+// The window host's scaling arithmetic; see platform/window/scale.h.
+#include "platform/window/scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,9 @@
 // clock and sound. This file holds the host itself: opening the window, the
 // events, the mouse, time and waiting, child programs, and the last text
 // screen left on the terminal. Its other parts are listed in
-// window_host_parts.h.
+// platform/window/host.h.
+#include "platform/window/host.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -18,15 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/handoff.h"
-#include "platform/host.h"
 #include "platform/options.h"
 #include "platform/palette.h"
-#include "platform/program.h"
 #include "platform/render.h"
-#include "platform/settings.h"
-#include "platform/window_host_parts.h"
-#include "platform/window_icon.h"
+#include "platform/window/icon.h"
+#include "platform/window/settings.h"
 
 namespace vnt::platform {
 namespace window {
@@ -427,9 +427,7 @@ void WindowHost::blockFor(double until, bool returnOnInput, bool& gotInput) {
         double t = now();
         if (t >= until) return;
         double wake = std::min(until, speakerClosesAt(speaker_));
-        const ScreenImage& screen = screenToShow();
-        if (screen.textMode && screen.cursorVisible)
-            wake = std::min(wake, (std::floor(t / kBlinkSeconds) + 1) * kBlinkSeconds);
+        wake = std::min(wake, nextBlink(screenToShow(), t));
         double ms = std::ceil((wake - t) * 1000.0);
         int timeout = ms > kLongestWaitMs ? kLongestWaitMs : std::max(1, static_cast<int>(ms));
         SDL_Event event;

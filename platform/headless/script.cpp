@@ -1,4 +1,4 @@
-#include "platform/headless_script.h"
+#include "platform/headless/script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,48 +6,14 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/program.h"
+#include "platform/host.h"
+#include "platform/keycodes.h"
 
 namespace vnt::platform {
 
 namespace {
-
-struct NamedKey {
-    std::string_view name;
-    int code;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13},
-    {"Esc", 27},
-    {"Backspace", 8},
-    {"Tab", 9},
-    {"Space", 32},
-    {"Ctrl+C", 3},
-    {"Up", kExtended + 72},
-    {"Down", kExtended + 80},
-    {"Left", kExtended + 75},
-    {"Right", kExtended + 77},
-    {"PgUp", kExtended + 73},
-    {"PgDn", kExtended + 81},
-    {"Home", kExtended + 71},
-    {"End", kExtended + 79},
-    {"Ins", kExtended + 82},
-    {"Del", kExtended + 83},
-    {"F1", kExtended + 59},
-    {"F2", kExtended + 60},
-    {"F3", kExtended + 61},
-    {"F4", kExtended + 62},
-    {"F5", kExtended + 63},
-    {"F6", kExtended + 64},
-    {"F7", kExtended + 65},
-    {"F8", kExtended + 66},
-    {"F9", kExtended + 67},
-    {"F10", kExtended + 68},
-    {"F11", kExtended + 133},
-    {"F12", kExtended + 134},
-};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -189,7 +155,7 @@ int keyCodeOfName(std::string_view name) {
         const auto c = static_cast<unsigned char>(name[0]);
         return c > 32 && c < 127 ? c : kNoKey;
     }
-    for (const NamedKey& key : kNamedKeys)
+    for (const NamedKey& key : kKeyNames)
         if (equalsIgnoringCase(name, key.name)) return key.code;
     return kNoKey;
 }

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/timeofday.h"
+
 namespace vnt::platform {
 
 // A script is at most this long, and one wait at most a day: bounds that
 // keep a runaway script from eating memory or the clock.
 constexpr size_t kLongestScript = 4 * 1024 * 1024;
-constexpr double kLongestWait = 86400.0;
+constexpr double kLongestWait = kSecondsPerDay;
 
 enum class ScriptStep { Wait, Idle, Keys, Move, Press, Release, Click, Shot };
 

@@ -4,6 +4,8 @@
 // so a scripted launcher -> game -> tour run behaves as it does natively.
 // A page has no signals: nothing reaches a program from outside, so there
 // is nothing to pass on and no hand-over file to remove on the way out.
+#include "platform/child.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +14,8 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/child.h"
-#include "platform/program.h"
-#include "platform/web_host.h"
+#include "platform/errors.h"
+#include "platform/web/host.h"
 
 namespace vnt::platform {
 

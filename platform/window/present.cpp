@@ -1,6 +1,6 @@
 // Presenting the page in the window: what changed since the last frame,
 // the host's marks over the page, and handing the frame to the presenter
-// (window_surface.cpp or window_texture.cpp).
+// (platform/window/surface.cpp or platform/window/texture.cpp).
 //
 // A present repaints only what changed since the last one: the rectangle
 // of page pixels that differ (a blinking "_" is one cell), widened to every
@@ -16,19 +16,9 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/window_host_parts.h"
+#include "platform/window/host.h"
 
 namespace vnt::platform::window {
-
-namespace {
-
-bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
-    return a.textMode == b.textMode && a.cursorRow == b.cursorRow &&
-           a.cursorColumn == b.cursorColumn && a.cursorVisible == b.cursorVisible &&
-           a.palette == b.palette && a.text == b.text && a.page == b.page;
-}
-
-}  // namespace
 
 std::vector<PageArea> changedParts(const ScreenImage& before, const ScreenImage& after) {
     // The differing elements of a grid of `columns` x `rows` elements, each
@@ -135,23 +125,7 @@ const ScreenImage& WindowHost::screenToShow() const {
 }
 
 Marks WindowHost::marksNow() {
-    Marks o;
-    o.pointer = mousePresent_ && pointerShown_;
-    if (o.pointer) {
-        o.x = std::clamp(pointerX_, 0, kPageWidth - 1);
-        o.y = std::clamp(pointerY_, 0, kPageHeight - 1);
-    }
-    const ScreenImage& screen = screenToShow();
-    if (screen.textMode && screen.cursorVisible && screen.cursorRow >= 1 &&
-        screen.cursorRow <= kTextRows && screen.cursorColumn >= 1 &&
-        screen.cursorColumn <= kTextColumns) {
-        o.cursorOn = std::fmod(now(), 2 * kBlinkSeconds) < kBlinkSeconds;
-        if (o.cursorOn) {
-            o.cursorRow = screen.cursorRow;
-            o.cursorColumn = screen.cursorColumn;
-        }
-    }
-    return o;
+    return marksOf(screenToShow(), mousePresent_ && pointerShown_, pointerX_, pointerY_, now());
 }
 
 void WindowHost::presentIfDue() {
@@ -191,11 +165,7 @@ void WindowHost::present(bool force) {
     Frame frame{rgb_,       changed, changed == kWholePage || recompose_ || dirty_,
                 recompose_, marks,   shownMarks_,
                 0,          parts};
-    if (marks.cursorOn) {
-        const int cell = (marks.cursorRow - 1) * kTextColumns + (marks.cursorColumn - 1);
-        const int foreground = (shown_.text[cell] >> 8) & 0x0F;
-        frame.cursorColour = rgbOfDisplayColour(shown_.palette[foreground] & 0x3F);
-    }
+    frame.cursorColour = cursorColour(shown_, marks);
     if (!presenter_->present(frame)) {
         // The window's pixels are out of reach: draw with a renderer.
         presenter_ = makeTexturePresenter(window_, nullptr, squarePixels_);
@@ -213,8 +183,8 @@ void WindowHost::present(bool force) {
 SDL_Rect cursorMark(const SDL_Rect& dst, const Marks& marks) {
     if (!marks.cursorOn) return SDL_Rect{0, 0, 0, 0};
     const int x0 = (marks.cursorColumn - 1) * kCellWidth;
-    const int y0 = (marks.cursorRow - 1) * kCellHeight + 11;
-    return intersection(markArea(dst, x0, y0, kCellWidth, 2), dst);
+    const int y0 = (marks.cursorRow - 1) * kCellHeight + kCursorTop;
+    return intersection(markArea(dst, x0, y0, kCellWidth, kCursorRows), dst);
 }
 
 SDL_Rect pointerMark(const SDL_Rect& dst, const Marks& marks) {

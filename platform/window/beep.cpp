@@ -1,10 +1,10 @@
 // The window host's beep: a short square-wave tone on the sound device,
 // which is opened at the first beep and closed again after a quiet while.
+#include "platform/window/beep.h"
+
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include "platform/window_host_parts.h"
 
 namespace vnt::platform::window {
 namespace {

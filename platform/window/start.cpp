@@ -2,6 +2,8 @@
 // file, the window's first size, the time of day, and what a parent hands
 // over to its child (the screen, the window's place and size, the clock,
 // the options) and takes back.
+#include "platform/window/start.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,12 +13,14 @@
 #include <string>
 #include <utility>
 
-#include "platform/program.h"
+#include "platform/errors.h"
 #include "platform/timeofday.h"
-#include "platform/window_host_parts.h"
+#include "platform/window/scale.h"
 
 namespace vnt::platform::window {
 namespace {
+
+constexpr long kMillisecondsPerDay = static_cast<long>(kSecondsPerDay) * 1000;
 
 // A variable of the environment that is set to `value`.
 bool environmentSays(const char* name, const char* value) {
@@ -83,7 +87,7 @@ StartSettings readStartSettings() {
         // The parent's time of day goes on in the child, in milliseconds.
         long millis;
         if (handoffNumber(handoff, "window.timeOfDayMs", millis) && millis >= 0 &&
-            millis < 86400L * 1000)
+            millis < kMillisecondsPerDay)
             start.startTimeOfDay = millis / 1000.0;
     }
 
@@ -184,9 +188,9 @@ Placement placementFrom(const Handoff& handoff, Placement p) {
 }
 
 void putTimeOfDay(Handoff& handoff, double timeOfDay) {
-    timeOfDay = std::fmod(timeOfDay, 86400.0);
+    timeOfDay = std::fmod(timeOfDay, kSecondsPerDay);
     handoff.values["window.timeOfDayMs"] =
-        std::to_string(std::lround(timeOfDay * 1000.0) % 86400000L);
+        std::to_string(std::lround(timeOfDay * 1000.0) % kMillisecondsPerDay);
 }
 
 }  // namespace vnt::platform::window

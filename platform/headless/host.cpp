@@ -40,10 +40,11 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/errors.h"
 #include "platform/handoff.h"
-#include "platform/headless_script.h"
+#include "platform/headless/script.h"
+#include "platform/headless/wait_rules.h"
 #include "platform/png.h"
-#include "platform/program.h"
 #include "platform/render.h"
 #include "platform/report.h"
 #include "platform/timeofday.h"
@@ -55,7 +56,6 @@ namespace {
 constexpr double kForever = std::numeric_limits<double>::infinity();
 constexpr double kPollStep = 0.001;
 constexpr double kPollOnlyLimit = 3600.0;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kDefaultTimeOfDay = 12 * 3600.0;
 
 std::string environmentValue(const char* name) {
@@ -313,11 +313,10 @@ void HeadlessHost::wait(double deadline, WaitKind kind) {
     present();
     pollOnlySince_ = -1;
     if (std::isnan(deadline)) deadline = now_;
-    const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
-    // Input already there ends a prompt at once; a pause waits for new input
-    // or its deadline, as a key that a pause ignores stays queued.
-    if (prompting && !keys_.empty()) return;
-    if (prompting && mouseNews_) {
+    const bool prompting = isPromptWait(deadline, kind);
+    // Input already there ends a prompt at once (platform/headless/wait_rules.h).
+    if (endsAtOnce(prompting, !keys_.empty())) return;
+    if (endsAtOnce(prompting, mouseNews_)) {
         mouseNews_ = false;
         return;
     }
@@ -329,7 +328,7 @@ void HeadlessHost::wait(double deadline, WaitKind kind) {
         if (now_ >= deadline) return;
         const double next = nextEventTime(prompting);
         if (std::isinf(next) && prompting) endScript();
-        now_ = std::max(now_, std::min(deadline, next));
+        now_ = wakeTime(now_, deadline, next);
     }
 }
 

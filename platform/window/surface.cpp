@@ -1,6 +1,6 @@
 // The CPU presenter: without a graphics processor, a renderer costs more
 // than painting the window's own pixels, where a small change stays small.
-// The page is sharply scaled (window_scale.h) straight into the window's
+// The page is sharply scaled (platform/window/scale.h) straight into the window's
 // pixels, only the window pixels a frame changes are painted, and only
 // those rectangles go to the window system.
 #include <SDL_syswm.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/window_host_parts.h"
+#include "platform/window/present.h"
 
 namespace vnt::platform::window {
 namespace {
