@@ -5,6 +5,7 @@
 // every step at the display's pace.
 #include <cstdint>
 
+#include "display/announce.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/picture.h"
@@ -170,6 +171,7 @@ void playTitleSequence(LauncherProgram& p) {
     checkFilePresent(d, "ASCII.VEC");
     styledTitle(d, "ROULETTE", 116, 220, 28);
     styledTitle(d, "The 40-number version", 178, 300, 8);
+    say(d, "ROULETTE. The 40-number version.");
     sleepSeconds(d, 3);
 
     wipeTextColumns(d, WipeFrom::Centre, WipePace::Unpaced);

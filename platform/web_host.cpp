@@ -209,6 +209,8 @@ int buttonBit(unsigned short button) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const int code = codeOfKeyEvent(*e);
     if (code == kNoKey) return EM_FALSE;
+    web::pageSpeech().keyPressed();
+    if (web::answerSpeechKey(code)) return EM_TRUE;
     input.keys.push_back(code);
     arrived();
     return EM_TRUE;
@@ -319,6 +321,12 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
     void beep() override { vnt_web_beep(); }
+    // The page's live region is always told; its voice speaks when the
+    // player turns the page's speech switch on.
+    bool speaks() override { return true; }
+    void say(const std::string& utterance, Utterance kind) override {
+        web::pageSpeech().add(utterance, kind);
+    }
     int runChild(const std::string& program, ScreenImage& screen,
                  const ChildValues& given) override;
     std::string givenValue(const std::string& name) override {
@@ -365,7 +373,10 @@ WebHost::WebHost() {
     listenOnce();
 }
 
-WebHost::~WebHost() { toParent = shown_; }
+WebHost::~WebHost() {
+    web::sayPending();
+    toParent = shown_;
+}
 
 bool WebHost::inheritedScreen(ScreenImage& screen) {
     if (inherited_) screen = *inherited_;
@@ -461,6 +472,7 @@ void WebHost::present() {
 }
 
 void WebHost::wait(double deadline, WaitKind kind) {
+    web::sayPending();
     const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
     bool told = false;
     for (;;) {
@@ -487,6 +499,7 @@ void WebHost::frameStep() {
 }
 
 int WebHost::runChild(const std::string& program, ScreenImage& screen, const ChildValues& given) {
+    web::sayPending();
     const web::ProgramEntry entry = web::programEntry(program);
     if (entry == nullptr) return -1;
     present();

@@ -4,8 +4,8 @@
 // what a frame shows (window_present.cpp: the change and the marks), the two
 // presenters that put it in the window (window_surface.cpp on the CPU,
 // window_texture.cpp with a renderer), the scaling arithmetic they share
-// (window_scale.h) and the host itself (window_host.cpp: events, the
-// pointer, time and waiting, child programs).
+// (window_scale.h), the voice (window_speech.cpp) and the host itself
+// (window_host.cpp: events, the pointer, time and waiting, child programs).
 //
 // The 640 x 350 page is shown at the 4:3 shape of the old monitor (each page
 // pixel one unit wide and 480/350 units tall), letter-boxed in a resizable
@@ -32,7 +32,9 @@
 #include "platform/options.h"
 #include "platform/render.h"
 #include "platform/settings.h"
+#include "platform/speech.h"
 #include "platform/window_scale.h"
+#include "platform/window_speech.h"
 
 namespace vnt::platform::window {
 
@@ -275,6 +277,8 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
     void beep() override { soundBeep(speaker_, now()); }
+    bool speaks() override { return voice_ != nullptr; }
+    void say(const std::string& utterance, Utterance kind) override;  // window_speech.cpp
     void showError(const std::string& message) override;
     int runChild(const std::string& program, ScreenImage& screen,
                  const ChildValues& given) override;
@@ -299,6 +303,11 @@ private:
     Placement placement() const;
     void applyPlacement(const Placement& placement);
     void blockFor(double until, bool returnOnInput, bool& gotInput);
+
+    // window_speech.cpp
+    void sayPending();               // what was said since the last wait goes out
+    bool answerSpeechKey(int code);  // F2 and F3 while speech is on: said, not queued
+    void quietVoice();               // the last words go out; the voice goes
 
     // window_present.cpp
     const ScreenImage& screenToShow() const;
@@ -341,6 +350,8 @@ private:
     bool pointerShown_ = false;
 
     Speaker speaker_;
+    std::unique_ptr<Voice> voice_;  // speech asked for and libspeechd there
+    SpeechQueue speech_;
 
     // The command line, handed on to a child; the settings file.
     std::string program_;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/program.h"
+#include "platform/speech.h"
 #include "platform/timeofday.h"
 #include "platform/window_host_parts.h"
 
@@ -109,6 +110,7 @@ Options environmentOptions() {
         options.scale = scale;
     if (const char* aspect = std::getenv("VANTOREL_ASPECT"); aspect && *aspect)
         options.aspect = aspectFromText(aspect);
+    options.speech = speechFromEnvironment();
     return options;
 }
 

@@ -48,6 +48,8 @@ add_library(vnt_platform STATIC
   platform/png.cpp
   platform/timeofday.cpp
   platform/trace.cpp
+  platform/speech.cpp
+  platform/speech_log.cpp
   platform/report.cpp
   platform/datafiles.cpp
   platform/program.cpp
@@ -59,6 +61,7 @@ add_library(vnt_platform STATIC
   platform/host_select.cpp
   platform/web_host.cpp
   platform/web_child.cpp
+  platform/web_speech.cpp
   ${native_glyphs})
 add_dependencies(vnt_platform vnt_native_data)
 target_include_directories(vnt_platform PRIVATE ${CMAKE_SOURCE_DIR}/web/png)
