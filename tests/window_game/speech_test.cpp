@@ -6,6 +6,7 @@
 // without the library the game plays on and says once why it is silent.
 //
 // Every time limit below is a guard against a hang, never a measure of speed.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,6 +31,18 @@ namespace fs = std::filesystem;
 
 constexpr int kWhite = 15, kBlue = 1;
 const std::vector<std::pair<int, int>> kExitBox = {{224, 150}, {401, 150}, {300, 99}, {300, 201}};
+
+// The tests that hear the game need speech-dispatcher's client library
+// (libspeechd2); without it they are skipped, unless every test is asked for.
+#define VNT_NEEDS_LIBSPEECHD()                                                         \
+    do {                                                                               \
+        void* library_ = ::dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);           \
+        if (library_ == nullptr) {                                                     \
+            if (everyTestRequired()) FAIL() << "not installed: libspeechd2";           \
+            GTEST_SKIP() << "not installed: libspeechd2 (speech-dispatcher's client)"; \
+        }                                                                              \
+        ::dlclose(library_);                                                           \
+    } while (0)
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
@@ -92,6 +105,7 @@ std::vector<std::string> headlessLog(const std::string& folder, const std::strin
 
 TEST(GameWindowSpeech, TheGameSaysToTheSpeechServerWhatTheHeadlessHostLogs) {
     VNT_NEEDS_X_SESSION();
+    VNT_NEEDS_LIBSPEECHD();
     XServer server;
     ASSERT_TRUE(server.running()) << server.error();
     TemporaryFolder folder;
@@ -203,6 +217,7 @@ void playBriefly(const std::map<std::string, std::string>& environment,
 
 TEST(GameWindowSpeech, OffUnlessAskedForOnTheCommandLineTheSettingsOrTheVariable) {
     VNT_NEEDS_X_SESSION();
+    VNT_NEEDS_LIBSPEECHD();
     XServer server;
     ASSERT_TRUE(server.running()) << server.error();
     TemporaryFolder folder;
