@@ -116,6 +116,8 @@ void sayBettingOpen(GameProgram& g) {
 }
 
 void sayBalance(GameProgram& g) {
+    if (!speaking(g.display)) return;
+
     g.spokenBalance = g.table.chipsLeft;
     sayBalanceText(g.display, "Balance " + chipsText(g.table.chipsLeft) + ".");
 }
@@ -137,31 +139,47 @@ void sayPointerPick(GameProgram& g) {
 void sayBetPrompt(GameProgram& g) { sayIt(g, "Bet number?"); }
 
 void sayNoSuchBet(GameProgram& g, long value) {
+    if (!speaking(g.display)) return;
+
     sayIt(g, std::to_string(value) + " is no bet: the bets are 1 to 180.");
 }
 
-void sayStakePrompt(GameProgram& g, int bet) { sayIt(g, betTitle(bet) + ". Chips?"); }
+void sayStakePrompt(GameProgram& g, int bet) {
+    if (!speaking(g.display)) return;
+    sayIt(g, betTitle(bet) + ". Chips?");
+}
 
-void sayMoreChips(GameProgram& g, int bet) { sayIt(g, betTitle(bet) + ". More chips, yes or no?"); }
+void sayMoreChips(GameProgram& g, int bet) {
+    if (!speaking(g.display)) return;
+    sayIt(g, betTitle(bet) + ". More chips, yes or no?");
+}
 
 void sayHowMany(GameProgram& g) { sayIt(g, "How many?"); }
 
 void sayNotEnoughChips(GameProgram& g, long stake) {
+    if (!speaking(g.display)) return;
+
     sayIt(g, "Error! You don't have enough chips to cover this bet: " + std::to_string(stake) +
                  " asked, " + std::to_string(g.table.chipsLeft) + " left. Press a key.");
 }
 
 void sayBetPlaced(GameProgram& g, int bet, long stake) {
+    if (!speaking(g.display)) return;
+
     sayIt(g, betTitle(bet) + ", " + chipsText(stake) + ".");
 }
 
 void sayTableFull(GameProgram& g) {
+    if (!speaking(g.display)) return;
+
     sayIt(g, "No bet: the table holds " + std::to_string(kMostPlacedBets) + " bets a spin.");
 }
 
 void saySpinning(GameProgram& g) { sayIt(g, "Spinning."); }
 
 void sayOutcome(GameProgram& g, int outcome) {
+    if (!speaking(g.display)) return;
+
     if (outcome == 0 || outcome == kDoubleZero)
         sayIt(g, outcomeText(outcome) + ".");
     else
@@ -169,6 +187,8 @@ void sayOutcome(GameProgram& g, int outcome) {
 }
 
 void sayWinningBets(GameProgram& g) {
+    if (!speaking(g.display)) return;
+
     const TableState& t = g.table;
     bool won = false;
     for (int i = 1; i < t.nextPlaced && i <= kMostPlacedBets; ++i) {
@@ -182,6 +202,8 @@ void sayWinningBets(GameProgram& g) {
 }
 
 void sayChipBank(GameProgram& g) {
+    if (!speaking(g.display)) return;
+
     sayIt(g, "Chips remaining: " + std::to_string(g.table.chipsLeft) +
                  ". Want to buy more chips, yes or no?");
 }
@@ -234,6 +256,8 @@ std::vector<int> chartBets(int choice) {
 }
 
 void sayChartsMenu(GameProgram& g) {
+    if (!speaking(g.display)) return;
+
     sayIt(g, spokenList({"CHARTS", "1. Special Bets", "2. Quatres", "3. Pairs", "4. Carre",
                          "5. Exit Charts", " Make Choice:"}));
 }
@@ -261,6 +285,8 @@ void sayScreen(GameProgram& g, std::string_view title, const std::vector<std::st
 }
 
 void sayClosingNotice(GameProgram& g, const std::vector<std::string_view>& lines) {
+    if (!speaking(g.display)) return;
+
     sayIt(g, spokenList(lines));
 }
 
