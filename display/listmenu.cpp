@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/announce.h"
 #include "display/inklib.h"
 #include "platform/keycodes.h"
 
@@ -156,7 +157,16 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
     d.ink.pattern = pattern;
 
     int code = 0;
+    int said = -1;  // the item the player heard last
     for (;;) {
+        if (current != said) {
+            // The highlighted item as it moves: "Menu: Information, 1 of 8."
+            std::string item = items[static_cast<size_t>(current)];
+            while (!item.empty() && item.back() == ' ') item.pop_back();
+            say(d, (said < 0 ? "Menu: " : "") + item + ", " + std::to_string(current + 1) + " of " +
+                       std::to_string(n) + ".");
+            said = current;
+        }
         for (int i = 0; i < n; ++i) {
             const std::string& text = items[static_cast<size_t>(i)];
             std::string line = text;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "display/announce.h"
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/turtle.h"
@@ -32,6 +33,7 @@ constexpr size_t kLongestFont = 1024 * 1024;
     const MissingFileWording& wording = d.missingFileWording;
     printText(d, wording.before + name + wording.after, true);
     printText(d, wording.prompt, false);
+    say(d, spokenText({wording.before + name + wording.after, wording.prompt}));
     waitKey(d);
     if (d.host) d.host->frameStep();  // the parent takes this screen back
     stopWithError("checkFilePresent", "the font file " + fault);

@@ -13,6 +13,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
+#include "game/announce.h"
 #include "game/chipbank.h"
 #include "game/menu.h"
 #include "game/pointer.h"
@@ -72,6 +73,7 @@ BetState opening(GameProgram& g) {
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, kFontFile);
     drawCaption(d, "Betting is open now!", 20, 46, 8, kWhite, 0);
+    sayBettingOpen(g);
 
     sleepSeconds(d, 2);
     restoreTableScreen(g);  // the banner goes; the balance is on page 1 already
@@ -103,6 +105,7 @@ BetState top(GameProgram& g) {
     Display& d = g.display;
     if (detectMouse(d) == 0) return BetState::Commands;
     g.inputMode = InputMode::PointerMode;
+    sayPointerPick(g);
     const Pick pick = pickBetWithPointer(g);
     if (pick.menu != MenuChoice::Resume) return afterMenu(pick.menu);
     notePick(g, pick);
@@ -112,14 +115,18 @@ BetState top(GameProgram& g) {
 
 BetState commands(GameProgram& g) {
     Display& d = g.display;
+    bool told = false;  // the keys were said, and nothing has happened since
     for (;;) {
         g.tableFreshlyDrawn = false;
         if (g.pendingAction == PendingAction::ExitConfirmed) {
             g.pendingAction = PendingAction::None;
             return BetState::Leave;
         }
+        if (!told) sayCommands(g);
+        told = true;
         const std::string key = readKeyWaiting(d, kForever);
         if (key.size() != 1) continue;  // extended keys do nothing here
+        told = key[0] != 'm' && key[0] != 'c' && key[0] != 27;
         switch (key[0]) {
             case 'm':
                 // Leaving through the menu left ExitConfirmed, seen above.
@@ -163,11 +170,16 @@ BetState betEntry(GameProgram& g, LoopLocals& local) {
         setInk(d, kLightRed);
         selectBitmapFont(d, 8);
         drawBitmapText(d, "bet:", 552, 255, kOpaque);
+        sayBetPrompt(g);
         long value = 0;
         do {
             setTextCursor(d, 19, 74);
             setTextColour(d, kLightGreen, kBlack);
             value = readLoopField(g, 3);
+            if (value > 180) {
+                sayNoSuchBet(g, value);
+                sayBetPrompt(g);
+            }
         } while (value > 180);
 
         if (g.pendingAction == PendingAction::SpinFromEntry) {
@@ -192,6 +204,7 @@ BetState keyboardStake(GameProgram& g, LoopLocals& local) {
         selectBitmapFont(d, 8);
         drawBitmapText(d, "chips:", 536, 283, kOpaque);
     }
+    sayStakePrompt(g, local.bet);
     setTextCursor(d, 21, 74);
     printText(d, "     ", false);
     setTextCursor(d, 21, 74);
@@ -207,6 +220,7 @@ void askHowMany(GameProgram& g, LoopLocals& local) {
     setTextColour(d, kLightGreen, kBlack);
     const std::int32_t chips = g.table.chipsLeft;
     const int entryMaxLength = chips > 999'999 ? 6 : (chips > 99'999 ? 5 : 4);
+    sayHowMany(g);
     setTextCursor(d, 5, 72);
     g.table.currentStake = static_cast<std::int32_t>(readLoopField(g, entryMaxLength));
     local.spinKeyInHowMany = g.spinRequested;
@@ -226,6 +240,7 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
     checkFilePresent(d, kFontFile);
     drawCaption(d, " More chips ", 26, 30, 4, kWhite, 0);
     drawCaption(d, " [Y/N] ?", 122, 200, 4, kWhite, 0);
+    sayMoreChips(g, local.bet);
 
     if (waitYesNo(d) == 'N') {
         clearScreen(d, ClearKind::ViewportOnly);
@@ -241,6 +256,7 @@ BetState pointerStake(GameProgram& g, LoopLocals& local) {
 BetState stakeCheck(GameProgram& g, LoopLocals& local) {
     Display& d = g.display;
     if (g.table.currentStake <= g.table.chipsLeft) return BetState::Place;
+    sayNotEnoughChips(g, g.table.currentStake);
     beep(d);
     beep(d);
     showNotEnoughChips(g);
@@ -259,11 +275,13 @@ BetState place(GameProgram& g, LoopLocals& local) {
 
     if (addPlacedBet(g.table, local.bet, g.table.currentStake)) {
         platform::traceBet(local.bet, g.table.currentStake);
+        sayBetPlaced(g, local.bet, g.table.currentStake);
         refreshStatusPanel(g);
         placeChipForBet(g, local.bet);
     } else {
         // All 100 places of this spin are taken: nothing is placed, no chip
         // is drawn; one beep, and play goes on as after a stake of 0.
+        sayTableFull(g);
         beep(d);
     }
     g.pendingAction = PendingAction::None;
@@ -305,6 +323,7 @@ BetState spinState(GameProgram& g) {
         askPlayAgain(g);
         if (g.pendingAction == PendingAction::ExitConfirmed) return BetState::Leave;
         g.table.nextPlaced = 1;
+        sayPointerPick(g);
         const Pick pick = pickBetWithPointer(g);
         if (pick.menu != MenuChoice::Resume) return afterMenu(pick.menu);
         notePick(g, pick);

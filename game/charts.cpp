@@ -13,6 +13,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
+#include "game/announce.h"
 
 namespace vnt {
 
@@ -150,8 +151,10 @@ void showCharts(GameProgram& g) {
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, kFontFile);
 
+    int shown = 0;  // the chart just drawn; 0 first and after a key that chose none
     for (;;) {
         drawChartsMenu(d);
+        if (shown == 0) sayChartsMenu(g);
         const int choice = choiceOf(waitKey(d));
         setInk(d, kLabelInk);
         selectBitmapFont(d, 8);
@@ -171,9 +174,12 @@ void showCharts(GameProgram& g) {
             case 5:
                 return;
             default:
+                sayNoSuchChart(g);
                 beep(d);
                 break;
         }
+        shown = choice >= 1 && choice <= 4 ? choice : -1;
+        if (shown > 0) sayChart(g, choice);
     }
 }
 

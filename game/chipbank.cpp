@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/pictures/catalogue.h"
+#include "display/announce.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/inklib.h"
@@ -16,6 +17,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
+#include "game/announce.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
 
@@ -88,6 +90,7 @@ NumberField readNumberField(Display& d, int entryMaxLength, std::string_view ent
                 printText(d, std::string(" ") + kCursorLeft + kCursorLeft, false);
                 --fieldLength;
                 fieldText.resize(static_cast<size_t>(fieldLength));
+                say(d, "Backspace, " + (fieldText.empty() ? std::string("empty") : fieldText));
             }
         } else if (key.size() == 1 && c != 0 &&
                    entryAllowedChars.find(c) != std::string_view::npos &&
@@ -95,6 +98,7 @@ NumberField readNumberField(Display& d, int entryMaxLength, std::string_view ent
             printText(d, std::string(1, c), false);
             ++fieldLength;
             fieldText += c;
+            say(d, std::string(1, c));
         }
     }
     printText(d, std::string(" ") + kCursorLeft, false);
@@ -122,6 +126,7 @@ void showChipBank(GameProgram& g) {
     drawCaption(d, " " + std::to_string(g.table.chipsLeft), 170, 20, 4, kWhite, 0);
     drawCaption(d, "Want to buy more chips", 20, 40, 4, kWhite, 0);
     drawCaption(d, "[Y/N] ?", 100, 80, 4, kWhite, 0);
+    sayChipBank(g);
 
     if (waitYesNo(d) == 'N') {
         copyPage(d, 1, 0);
@@ -132,6 +137,7 @@ void showChipBank(GameProgram& g) {
     refreshStatusPanel(g);
     setInk(d, kLightRed);
     drawBitmapText(d, "chips to buy", 536, 294, kOpaque);
+    sayChipsToBuy(g);
     setTextCursor(d, 23, 72);
     setTextColour(d, kLightGreen, kBlack);
     const NumberField field = readNumberField(d, 4);

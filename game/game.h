@@ -48,6 +48,11 @@ struct GameProgram {
     // until kept), and the chips of the bets placed for the coming spin.
     std::vector<std::uint8_t> cleanTable;
     std::vector<PlacedChip> placedChips;
+
+    // The balance the player last heard (game/announce.h): the opening
+    // says the first one; while a spin settles, only its end is said.
+    std::int64_t spokenBalance = kStartingChips;
+    bool settling = false;
 };
 
 }  // namespace vnt

@@ -10,6 +10,7 @@
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
+#include "game/announce.h"
 #include "game/charts.h"
 #include "game/chipbank.h"
 #include "game/screens.h"
@@ -98,10 +99,12 @@ MenuChoice openMenu(GameProgram& g) {
     const int code = runListMenu(d, menuItems(), 0, 0, selection);
 
     if (code == kEsc) {
+        sayMenuClosed(g);
         restoreTable(g);
         return choiceAfter(g);
     }
     if (code != kEnter && (code < kLeftClick || code > kMiddleClick)) {
+        sayMenuClosed(g);
         return choiceAfter(g);  // Ctrl+C, F10 and odd buttons: the list put back what it covered
     }
 

@@ -3,6 +3,7 @@
 #include "game/screens.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
+#include "game/announce.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
 
@@ -66,10 +68,13 @@ void showAbout(GameProgram& g) {
         {20, 283, "types of bets to make, and this game provides "},
         {20, 310, "great entertainment to the player."},
     };
+    std::vector<std::string_view> spoken;
     for (const Line& line : kLines) {
         pauseTicks(d, 15);
         caption(d, line.text, line.x, line.y, 8);
+        spoken.push_back(line.text);
     }
+    sayScreen(g, "About Vantorel", spoken, false);
     waitKey(d);
 }
 
@@ -96,10 +101,13 @@ void showLayoutOdds(GameProgram& g) {
         {5, "1-20, 21-40 . . . . . . . . . 1 to 1"},
     };
     int y = 56;
+    std::vector<std::string_view> spoken;
     for (const Line& line : kLines) {
         caption(d, line.text, line.x, y, 4);
         y += 36;
+        spoken.push_back(line.text);
     }
+    sayScreen(g, "Layout Odds", spoken, true);
     waitKey(d);
 }
 
@@ -114,6 +122,7 @@ void showGameInfo(GameProgram& g) {
     // The window stays: the same logical point now lies in the second box.
     setViewport(d, 170, 140, 460, 162, kBlue, kWhite);
     caption(d, "Version 1.0", 10, 30, 8);
+    sayScreen(g, "Game: VANTOREL", {"Version 1.0"}, true);
     waitKey(d);
 }
 
@@ -131,12 +140,14 @@ void askExit(GameProgram& g) {
     caption(d, "Vantorel", 30, 44, 8);
     pauseTicks(d, 10);
     caption(d, "  [Y/N]  ? ", 40, 80, 8);
+    sayExitQuestion(g);
 
     if (waitYesNo(d) != kYes) {
         restoreTableScreen(g);
         return;
     }
     caption(d, "Bye!  Bye!", 94, 105, 4);
+    sayBye(g);
     for (int row = 4; row <= 7; ++row) blankCells(d, row, 68, 11);
     blankCells(d, 15, 68, 10);
     blankCells(d, 16, 68, 10);
@@ -149,6 +160,7 @@ void askPlayAgain(GameProgram& g) {
     setWindow(d, 0, 0, 639, 349);
     checkFilePresent(d, kFontFile);
     caption(d, "  Play again  [Y/N]  ?", 5, 22, 4);
+    sayPlayAgain(g);
 
     if (waitYesNo(d) != kYes) {
         copyPage(d, 1, 0);
@@ -198,12 +210,16 @@ void showClosingNotice(GameProgram& g) {
     sleepSeconds(d, 2);
 
     setScreenMode(d, ScreenMode::Text);
+    static constexpr std::string_view kNotice[] = {
+        "Vantorel is free software: copy it, share it, enjoy it.", "The Vantorel developers",
+        "Source, news and bug reports:", "see the README of your copy."};
     setTextColour(d, kLightRed, kBlack);
-    printAt(d, 2, 1, "Vantorel is free software: copy it, share it, enjoy it.");
+    printAt(d, 2, 1, kNotice[0]);
     setTextColour(d, kLightGreen, kBlack);
-    printAt(d, 4, 20, "The Vantorel developers");
-    printAt(d, 5, 21, "Source, news and bug reports:");
-    printAt(d, 6, 17, "see the README of your copy.");
+    printAt(d, 4, 20, kNotice[1]);
+    printAt(d, 5, 21, kNotice[2]);
+    printAt(d, 6, 17, kNotice[3]);
+    sayClosingNotice(g, {std::begin(kNotice), std::end(kNotice)});
     sleepSeconds(d, 4);
 
     // The window host leaves the notice on the terminal the game was

@@ -11,6 +11,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
+#include "game/announce.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
 #include "platform/trace.h"
@@ -137,11 +138,16 @@ void markOutcome(GameProgram& g, int outcome) {
 
 void settleAll(GameProgram& g) {
     TableState& t = g.table;
-    // The balance on the screen climbs win by win, in the order of placement.
+    // The balance on the screen climbs win by win, in the order of placement;
+    // the player hears each winning bet, then where the balance ends.
+    sayWinningBets(g);
+    g.settling = true;
     for (const std::int32_t balance : settlePlacedBets(t)) {
         t.chipsLeft = balance;
         refreshStatusPanel(g);
     }
+    g.settling = false;
+    sayBalance(g);
     // The bet counter ran through the placed bets and ends one above the
     // last one settled.
     if (t.nextPlaced > 1) t.spinSettled = true;
@@ -151,6 +157,7 @@ void settleAll(GameProgram& g) {
 void spin(GameProgram& g) {
     Display& d = g.display;
 
+    saySpinning(g);
     setViewport(d, 560, 26, 610, 70, kBlack, kBlack);
     for (int b = 0; b < 16; ++b) {
         drawSpinnerFrame(d, b);
@@ -168,6 +175,7 @@ void spin(GameProgram& g) {
     if (outcome > kOutcomeCount - 1) outcome = kOutcomeCount - 1;
     g.table.winningNumber = static_cast<WinningNumber>(outcome);
     platform::traceOutcome(outcome);
+    sayOutcome(g, outcome);
     g.table.winningColour = std::string(colourOf(outcome));
 
     drawOutcomeNumber(g, outcome);

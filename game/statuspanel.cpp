@@ -6,6 +6,7 @@
 #include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
+#include "game/announce.h"
 #include "game/tablepage.h"
 #include "platform/trace.h"
 #include "table/table.h"
@@ -73,6 +74,7 @@ void refreshStatusPanel(GameProgram& g) {
     // Whatever restores page 0 from page 1 later brings this balance back.
     keepPanelOnPageOne(g);
     platform::traceBalance(g.table.chipsLeft);
+    sayBalanceIfChanged(g);
 }
 
 }  // namespace vnt

@@ -1,9 +1,11 @@
 // The caution notice about gambling, on a dark green screen: a red frame
 // grows out of the middle, the stop sign and the notice appear in it line by
 // line, and the screen is wiped. Then the launcher starts the game.
+#include <iterator>
 #include <string_view>
 
 #include "assets/pictures/catalogue.h"
+#include "display/announce.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/picture.h"
@@ -53,15 +55,18 @@ void showCautionNotice(LauncherProgram& p) {
     putPicture(d, 50, 14, p.stopSign, PutCopy);  // the catalogue's place, in the frame
     checkFilePresent(d, kFontFile);
 
-    noticeText(d, "CAUTION", 200, 18, kYellow);
-    pauseTicks(d, 80);
-
     static constexpr const char* kLines[] = {
         "The program you are about to play", "must be handled with care.  The ",
         "creator assumes no responsiblity",  "whatsoever to anyone becoming an",
         "eligible member for GA (Gamblers",  "Anonymous) or any side effects for",
         "playing this game.  Good luck!",
     };
+    noticeText(d, "CAUTION", 200, 18, kYellow);
+    // The notice is heard whole as it starts: its lines follow in a few
+    // seconds, faster than they could be said.
+    say(d, "CAUTION. " + spokenText({std::begin(kLines), std::end(kLines)}) + " The Author.");
+    pauseTicks(d, 80);
+
     int y = 46;
     for (const char* line : kLines) {
         noticeText(d, line, 40, y, kYellow);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "assets/pictures/catalogue.h"
+#include "display/announce.h"
 #include "display/colours.h"
 #include "display/effects.h"
 #include "display/picture.h"
@@ -172,6 +173,7 @@ void playTitleSequence(LauncherProgram& p) {
     checkFilePresent(d, kFontFile);
     styledTitle(d, "ROULETTE", 116, 220, 28);
     styledTitle(d, "The 40-number version", 178, 300, 8);
+    say(d, "ROULETTE. The 40-number version.");
     sleepSeconds(d, 3);
 
     wipeTextColumns(d, WipeFrom::Centre, WipePace::Unpaced);

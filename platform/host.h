@@ -75,6 +75,10 @@ constexpr const char* kInputModeValue = "inputMode";
 constexpr const char* kInputModeKeyboard = "2";
 constexpr const char* kInputModePointer = "1";
 
+// What an utterance of the announcer is: said and nothing more, or the
+// balance, which the say-balance key says again (platform/speech.h).
+enum class Utterance { Said, Balance };
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -132,6 +136,16 @@ public:
     virtual void frameStep() = 0;
 
     virtual void beep() = 0;
+
+    // Speech for a player who plays by ear; off unless asked for
+    // (platform/speech.h). speaks(): whether the host says utterances at
+    // all, so that the announcer makes none for a host that does not.
+    // say(): one utterance. Utterances given with no wait between them go
+    // out as one when the program next waits, without waiting themselves,
+    // and cut short one still being said. Neither changes the screen, the
+    // trace or the clock.
+    virtual bool speaks() { return false; }
+    virtual void say(const std::string& /*utterance*/, Utterance /*kind*/) {}
 
     // The program stops with this report (it is on standard error already):
     // a host with a window shows it to the player and returns once it has

@@ -14,7 +14,7 @@ namespace vnt::platform {
 
 namespace {
 
-enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute };
+enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute, Speech };
 
 struct OptionName {
     std::string_view text;
@@ -22,7 +22,7 @@ struct OptionName {
     bool takesValue;
 };
 
-constexpr std::array<OptionName, 7> kOptionNames = {{
+constexpr std::array<OptionName, 8> kOptionNames = {{
     {"help", Name::Help, false},
     {"version", Name::Version, false},
     {"fullscreen", Name::FullScreen, false},
@@ -30,6 +30,7 @@ constexpr std::array<OptionName, 7> kOptionNames = {{
     {"scale", Name::Scale, true},
     {"aspect", Name::Aspect, true},
     {"mute", Name::Mute, false},
+    {"speech", Name::Speech, false},
 }};
 
 // The option a name stands for: the exact name, or the only option whose
@@ -129,6 +130,9 @@ Options parseOptions(int argc, const char* const* argv) {
             case Name::Mute:
                 options.mute = true;
                 break;
+            case Name::Speech:
+                options.speech = true;
+                break;
             case Name::Scale:
                 options.scale = scaleFromText(value);
                 if (!options.scale) {
@@ -169,13 +173,17 @@ std::string helpText(std::string_view program) {
            ")\n"
            "  --aspect 4:3|square  the screen's 4:3 shape (the default), or square pixels\n"
            "  --mute               no beep\n"
+           "  --speech             say what the screen shows, for playing by ear\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
-           "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE\n"
-           "and VANTOREL_ASPECT, and both beat the settings file for this run only:\n"
+           "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE,\n"
+           "VANTOREL_ASPECT and VANTOREL_SPEECH, and both beat the settings file for this\n"
+           "run only:\n"
            "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
+           "Speech goes to speech-dispatcher; while it is on, F2 says the last words again\n"
+           "and F3 says the balance.\n"
            "Alt+Enter or F11 toggles full screen. The keys of the game: see " +
            p + "(6).\n";
 }
@@ -191,6 +199,7 @@ std::string shortUsage(std::string_view program) {
     const std::string p(program);
     return "Usage: " + p +
            " [--fullscreen | --window] [--scale N] [--aspect 4:3|square] [--mute]\n"
+           "       [--speech]\n"
            "Try '" +
            p + " --help' for more information.\n";
 }
@@ -220,6 +229,7 @@ void addOptionValues(const Options& options, std::map<std::string, std::string>&
     if (options.scale) values["options.scale"] = std::to_string(*options.scale);
     if (options.aspect) values["options.aspect"] = aspectText(*options.aspect);
     if (options.mute) values["options.mute"] = *options.mute ? "1" : "0";
+    if (options.speech) values["options.speech"] = *options.speech ? "1" : "0";
 }
 
 Options optionsFromValues(const std::map<std::string, std::string>& values) {
@@ -233,6 +243,7 @@ Options optionsFromValues(const std::map<std::string, std::string>& values) {
     };
     options.fullScreen = flag("options.fullscreen");
     options.mute = flag("options.mute");
+    options.speech = flag("options.speech");
     if (auto it = values.find("options.scale"); it != values.end())
         options.scale = scaleFromText(it->second);
     if (auto it = values.find("options.aspect"); it != values.end())
@@ -246,6 +257,7 @@ Options mergedOptions(const Options& own, const Options& handed) {
     if (!out.scale) out.scale = handed.scale;
     if (!out.aspect) out.aspect = handed.aspect;
     if (!out.mute) out.mute = handed.mute;
+    if (!out.speech) out.speech = handed.speech;
     return out;
 }
 

@@ -11,6 +11,7 @@
 //   --scale N            start N times the page size (1 to kMaxOptionScale)
 //   --aspect 4:3|square  the screen's 4:3 shape, or square pixels
 //   --mute               no beep
+//   --speech             say what the screen shows (platform/speech.h)
 //
 // A wrong option or value: a short usage on standard error, exit 2.
 // Parsing is pure; handleCommandLine() does the printing for main() and
@@ -35,6 +36,7 @@ struct Options {
     std::optional<int> scale;        // --scale N
     std::optional<Aspect> aspect;    // --aspect
     std::optional<bool> mute;        // --mute: true
+    std::optional<bool> speech;      // --speech: true
     bool help = false;
     bool version = false;
     std::string error;  // not empty: the command line is wrong, this says why
@@ -65,7 +67,7 @@ const Options& commandLineOptions();
 void setCommandLineOptions(const Options& options);
 
 // The options as values of the hand-over file ("options.fullscreen",
-// "options.scale", "options.aspect", "options.mute"; only those given), so
+// "options.scale", "options.aspect", "options.mute", "options.speech"; only those given), so
 // that the game and the tour started by the launcher run with the
 // launcher's options; and read back, ignoring values that are not valid.
 void addOptionValues(const Options& options, std::map<std::string, std::string>& values);

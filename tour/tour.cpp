@@ -9,11 +9,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "display/announce.h"
 #include "display/colours.h"
 #include "display/inklib.h"
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
+#include "platform/speech.h"
 #include "table/table.h"
 
 namespace vnt {
@@ -32,6 +34,7 @@ struct Point {
 
 void captionBox(TourProgram& t, int x1, int y1, int x2, int y2) {
     setViewport(t.display, x1, y1, x2, y2, kBoxFill, kBoxBorder);
+    t.spokenBoxes.emplace_back();
 }
 
 // The whole-page window again; the table screen set it, so this keeps it.
@@ -39,6 +42,25 @@ void pageWindow(TourProgram& t) { setWindow(t.display, 0, 0, 639, 349); }
 
 void caption(TourProgram& t, std::string_view text, int x, int y) {
     drawCaption(t.display, text, x, y, kCaptionScale, kCaptionColour, 0);
+    if (t.spokenBoxes.empty()) t.spokenBoxes.emplace_back();
+    t.spokenBoxes.back().emplace_back(text);
+}
+
+// The press-any-key prompt; the player hears the page's captions then, box
+// by box, each box's lines as one text.
+void pagePrompt(TourProgram& t) {
+    waitAnyKey(t.display);
+    if (!speaking(t.display)) {
+        t.spokenBoxes.clear();
+        return;
+    }
+    std::string text;
+    for (const std::vector<std::string>& box : t.spokenBoxes) {
+        const std::vector<std::string_view> lines(box.begin(), box.end());
+        text = platform::joinUtterances(text, spokenText(lines));
+    }
+    t.spokenBoxes.clear();
+    say(t.display, platform::joinUtterances(text, "Press any key."));
 }
 
 // A caption box holding one line.
@@ -71,7 +93,7 @@ void glide(TourProgram& t, std::initializer_list<Point> steps, Point end) {
 // The prompt, one key, and the clean table back on page 0.
 void endOfPage(TourProgram& t, uint32_t seconds) {
     sleepSeconds(t.display, seconds);
-    waitAnyKey(t.display);
+    pagePrompt(t);
     waitKey(t.display);
     copyPage(t.display, 1, 0);
 }
@@ -85,6 +107,7 @@ void pageLayout(TourProgram& t) {
     checkFilePresent(d, kFontFile);
     caption(t, "The Guided Tour", 58, 4);
     caption(t, "--------------------", 58, 14);
+    t.spokenBoxes.emplace_back();  // the title, then the text
     pauseTicks(d, 3);
 
     static constexpr const char* kLines[] = {
@@ -184,7 +207,7 @@ void pageSpinBox(TourProgram& t) {
 
     // The pointer stays on the spin box while the prompt waits.
     sleepSeconds(d, 2);
-    waitAnyKey(d);
+    pagePrompt(t);
     waitKey(d);
     hidePointer(d);
     copyPage(d, 1, 0);
@@ -195,7 +218,7 @@ void pageAnnouncement(TourProgram& t) {
     pageWindow(t);
     caption(t, "On the following the types of bets are shown", 5, 22);
     sleepSeconds(t.display, 1);
-    waitAnyKey(t.display);
+    pagePrompt(t);
 }
 
 // The keyboard way of betting: a bet number and a stake typed at the prompts
@@ -250,7 +273,7 @@ void keyboardSection(TourProgram& t) {
 
     bitmapLabel(t, kLightRed, "20", t.chipSpotX + 7, 83);
     sleepSeconds(d, 2);
-    waitAnyKey(d);
+    pagePrompt(t);
 }
 
 struct BetExample {
@@ -298,7 +321,7 @@ void pageKindsOfBets(TourProgram& t) {
 void pageEnd(TourProgram& t) {
     captionLine(t, 232, 160, 446, 172, "This ends the tour.  Enjoy playing!", 6, 22);
     sleepSeconds(t.display, 1);
-    waitAnyKey(t.display);
+    pagePrompt(t);
     waitKey(t.display);
 }
 

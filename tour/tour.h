@@ -2,6 +2,9 @@
 // and the kinds of bets, in captions, pointer glides and chip symbols.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "display/display.h"
 
 namespace vnt {
@@ -18,6 +21,9 @@ struct TourProgram {
     // entry takes it from the input mode the game gives the tour when it
     // starts it (in the hand-over); 0 when the tour is started on its own.
     int inputMode = 0;
+    // The page's captions so far, box by box, said when its prompt shows
+    // (display/announce.h).
+    std::vector<std::vector<std::string>> spokenBoxes;
 };
 
 // The whole program after the host is attached: clears the screen, selects

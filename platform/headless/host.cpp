@@ -37,6 +37,7 @@
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -47,6 +48,8 @@
 #include "platform/png.h"
 #include "platform/render.h"
 #include "platform/report.h"
+#include "platform/speech.h"
+#include "platform/speech_log.h"
 #include "platform/timeofday.h"
 
 namespace vnt::platform {
@@ -106,6 +109,10 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override { present(); }
     void beep() override {}
+    bool speaks() override { return !speechLog_.empty(); }
+    void say(const std::string& utterance, Utterance kind) override {
+        if (speaks()) speech_.add(utterance, kind);
+    }
     int runChild(const std::string& program, ScreenImage& screen,
                  const ChildValues& given) override;
     std::string givenValue(const std::string& name) override {
@@ -119,6 +126,7 @@ private:
     int pollKey();
     void pollFoundNothing();
     void present();
+    void sayPending();
     void writeShot(const std::string& name);
     [[noreturn]] void endScript();
 
@@ -147,6 +155,10 @@ private:
     const ScreenImage* screen_ = nullptr;
     ScreenImage shown_;  // the screen as last presented (kept for the parent)
     bool inherited_ = false;
+
+    // VANTOREL_SPEECH_LOG: where the utterances go, one a line.
+    std::string speechLog_;
+    SpeechQueue speech_;
 };
 
 HeadlessHost::HeadlessHost() {
@@ -156,6 +168,7 @@ HeadlessHost::HeadlessHost() {
     mousePresent_ = environmentValue("VANTOREL_MOUSE") != "0";
     const std::string clock = environmentValue("VANTOREL_CLOCK");
     if (!clock.empty()) startTimeOfDay_ = parseTimeOfDay(clock);
+    speechLog_ = environmentValue("VANTOREL_SPEECH_LOG");
 
     ParentHandoff parent = readParentHandoff();
     handoffPath_ = parent.path;
@@ -168,6 +181,11 @@ HeadlessHost::HeadlessHost() {
 }
 
 HeadlessHost::~HeadlessHost() {
+    try {
+        sayPending();
+    } catch (const ProgramError& error) {
+        report(error.operation + ": " + error.detail);
+    }
     if (handoffPath_.empty()) return;
     Handoff handoff;
     handoff.screen = shown_;
@@ -209,9 +227,22 @@ bool HeadlessHost::applyDueEvents(bool prompting) {
 
 bool HeadlessHost::applyEvent(const ScriptLine& line) {
     switch (line.step) {
-        case ScriptStep::Keys:
-            keys_.insert(keys_.end(), line.keys.begin(), line.keys.end());
-            return true;
+        case ScriptStep::Keys: {
+            // While speech is on the speech keys are the host's: said at
+            // once, never queued for the game.
+            bool queued = false;
+            for (const int key : line.keys) {
+                const std::optional<std::string> answer =
+                    speaks() ? speech_.answerKey(key) : std::nullopt;
+                if (answer) {
+                    if (!answer->empty()) appendSpeechLine(speechLog_, *answer);
+                    continue;
+                }
+                keys_.push_back(key);
+                queued = true;
+            }
+            return queued;
+        }
         case ScriptStep::Shot:
             writeShot(line.name);
             return false;
@@ -311,6 +342,7 @@ void HeadlessHost::warpPointer(int x, int y) {
 
 void HeadlessHost::wait(double deadline, WaitKind kind) {
     present();
+    sayPending();
     pollOnlySince_ = -1;
     if (std::isnan(deadline)) deadline = now_;
     const bool prompting = isPromptWait(deadline, kind);
@@ -334,6 +366,11 @@ void HeadlessHost::wait(double deadline, WaitKind kind) {
 
 void HeadlessHost::present() {
     if (!handoffPath_.empty() && screen_ != nullptr) shown_ = *screen_;
+}
+
+void HeadlessHost::sayPending() {
+    if (const std::optional<Spoken> spoken = speech_.take())
+        appendSpeechLine(speechLog_, spoken->text);
 }
 
 void HeadlessHost::writeShot(const std::string& name) {
@@ -421,6 +458,7 @@ void HeadlessHost::importState(const Handoff& handoff, bool fromParent) {
 // ran back.
 int HeadlessHost::runChild(const std::string& program, ScreenImage& screen,
                            const ChildValues& given) {
+    sayPending();
     applyDueEvents(false);
     Handoff out;
     out.screen = screen;

@@ -210,6 +210,8 @@ int buttonBit(unsigned short button) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const int code = codeOfKeyEvent(*e);
     if (code == kNoKey) return EM_FALSE;
+    web::pageSpeech().keyPressed();
+    if (web::answerSpeechKey(code)) return EM_TRUE;
     input.keys.push_back(code);
     arrived();
     return EM_TRUE;
@@ -337,6 +339,12 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
     void beep() override { vnt_web_beep(); }
+    // The page's live region is always told; its voice speaks when the
+    // player turns the page's speech switch on.
+    bool speaks() override { return true; }
+    void say(const std::string& utterance, Utterance kind) override {
+        web::pageSpeech().add(utterance, kind);
+    }
     int runChild(const std::string& program, ScreenImage& screen,
                  const ChildValues& given) override;
     std::string givenValue(const std::string& name) override {
@@ -385,6 +393,7 @@ WebHost::WebHost() {
 }
 
 WebHost::~WebHost() {
+    web::sayPending();
     if (handoffPath_.empty()) return;
     Handoff handoff;
     handoff.screen = shown_;
@@ -442,6 +451,7 @@ void WebHost::present() {
 }
 
 void WebHost::wait(double deadline, WaitKind kind) {
+    web::sayPending();
     const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
     bool told = false;
     for (;;) {
@@ -470,6 +480,7 @@ void WebHost::frameStep() {
 // The child's entry runs in this module (platform/web/child.cpp) and shares
 // the page's input; it starts on the canvas as this program left it.
 int WebHost::runChild(const std::string& program, ScreenImage& screen, const ChildValues& given) {
+    web::sayPending();
     if (web::programEntry(program) == nullptr) return -1;
     present();
     Handoff out;

@@ -1,6 +1,6 @@
 // The page's side of Vantorel: the URL parameters, the trace on the console,
 // the shots and the exit status for tests (window.vantorel), full screen,
-// the sound after the first gesture and the offer to play again.
+// the sound after the first gesture, the offer to play again and speech.
 //
 // URL parameters: program=vntstart|vntplay|vnttour, host=headless,
 // script=URL (same origin), clock=HH:MM:SS.hh, mouse=0.
@@ -65,14 +65,88 @@
     }
   }
 
+  // Speech: every utterance of the game goes into the live region #spoken,
+  // which the player's own screen reader reads; while the speech switch is
+  // on (the button, or F9; remembered), the browser's voice says it too. An
+  // utterance that cuts (the player pressed a key since the one before)
+  // stops the voice first. F2 and F3 (say again, the balance) are the
+  // host's (platform/speech.h).
+  const spoken = document.getElementById('spoken');
+  const speechSwitch = document.getElementById('speech');
+  const kSpokenKept = 500;
+  let voiceOn = false;
+  try { voiceOn = localStorage.getItem('vantorel.speech') === '1'; } catch (e) {}
+  function showSwitch() {
+    speechSwitch.setAttribute('aria-pressed', voiceOn ? 'true' : 'false');
+    speechSwitch.textContent = voiceOn ? 'Speech on' : 'Speech off';
+  }
+  function setVoice(on) {
+    voiceOn = on;
+    try { localStorage.setItem('vantorel.speech', on ? '1' : '0'); } catch (e) {}
+    if (!on && window.speechSynthesis) speechSynthesis.cancel();
+    showSwitch();
+  }
+  function utter(text, cut) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    spoken.appendChild(line);
+    while (spoken.childElementCount > kSpokenKept) spoken.firstElementChild.remove();
+    if (!voiceOn || !window.speechSynthesis || !window.SpeechSynthesisUtterance) return;
+    if (cut) speechSynthesis.cancel();
+    speechSynthesis.speak(new SpeechSynthesisUtterance(text));
+  }
+  showSwitch();
+  speechSwitch.addEventListener('click', () => setVoice(!voiceOn));
+  // F9 switches speech; on the page's own buttons Enter, Space and Tab are
+  // theirs, not the game's.
+  window.addEventListener('keydown', event => {
+    if (event.key === 'F9') {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (!event.repeat) setVoice(!voiceOn);
+      return;
+    }
+    const onButton = document.activeElement && document.activeElement.tagName === 'BUTTON';
+    if (onButton && (event.key === 'Enter' || event.key === ' ' || event.key === 'Tab'))
+      event.stopImmediatePropagation();
+  }, true);
+
+  // The headless host's utterances arrive as lines on a device, as the
+  // trace does.
+  function makeSpeechDevice(FS) {
+    const device = FS.makedev(64, 1);
+    let line = [];
+    FS.registerDevice(device, {
+      open() {},
+      close() {},
+      read() { return 0; },
+      llseek() { return 0; },
+      write(stream, buffer, offset, length) {
+        for (let i = 0; i < length; ++i) {
+          const c = buffer[offset + i];
+          if (c === 10) {
+            utter(String.fromCharCode.apply(null, line), false);
+            line = [];
+          } else {
+            line.push(c);
+          }
+        }
+        return length;
+      },
+    });
+    FS.mkdev('/dev/vantorel-speech', device);
+  }
+
   function prepare() {
     const FS = Module.FS, ENV = Module.ENV;
     makeTraceDevice(FS);
     ENV.VANTOREL_TRACE = '/dev/vantorel-trace';
+    makeSpeechDevice(FS);
     if (params.has('clock')) ENV.VANTOREL_CLOCK = params.get('clock');
     if (params.get('mouse') === '0') ENV.VANTOREL_MOUSE = '0';
     if (!headless) return;
     ENV.VANTOREL_HOST = 'headless';
+    ENV.VANTOREL_SPEECH_LOG = '/dev/vantorel-speech';
     FS.mkdir('/shots');
     ENV.VANTOREL_SHOTS = '/shots';
     if (!scriptUrl) return;
@@ -101,6 +175,7 @@
       showMessage(text);
     },
     onPrompting: prompting => { vantorel.prompting = prompting; },
+    onSpeech: utter,
     onFrame: () => { if (window.vantorelFrameHook) window.vantorelFrameHook(canvas); },
     onEnded: status => {
       collectShots(Module.FS);

@@ -68,6 +68,8 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     settingsPath_ = start.settingsPath;
     savedSettings_ = start.saved;
     speaker_.muted = start.mute;
+    // Speech; a child keeps quiet about a voice its parent could not find.
+    if (start.run.speech) voice_ = Voice::open(program_, !handoffPath_.empty());
     // The top program speaks for the whole game; its children read the
     // same file again and keep quiet about it.
     if (handoffPath_.empty() && !start.settingsWarning.empty())
@@ -153,6 +155,7 @@ WindowHost::~WindowHost() {
         handBack(handoffPath_, std::move(handoff));
     }
     closeSpeaker(speaker_);
+    quietVoice();
     // A window that another client destroyed is not ours to tear down: the
     // X library would stop the program on the errors. The connection
     // closes with the process.
@@ -281,11 +284,13 @@ bool WindowHost::handleKey(const SDL_KeyboardEvent& key) {
     }
     const int code = codeOfKey(key.keysym);
     if (code == kNoKey) return false;  // a character: it comes as text input
+    if (answerSpeechKey(code)) return false;
     queueKey(code);
     return true;
 }
 
 void WindowHost::queueKey(int code) {
+    speech_.keyPressed();
     if (keys_.size() < kKeyQueueLimit) keys_.push_back(code);
 }
 
@@ -444,6 +449,7 @@ void WindowHost::blockFor(double until, bool returnOnInput, bool& gotInput) {
 
 // Both kinds of wait look alike here: only the headless host tells them apart.
 void WindowHost::wait(double deadline, WaitKind /*kind*/) {
+    sayPending();
     SDL_Event event;
     bool input = false;
     while (SDL_PollEvent(&event)) input = handle(event) || input;
@@ -472,6 +478,7 @@ void WindowHost::frameStep() {
 // our time of day; ours hides meanwhile and takes the child's place back.
 int WindowHost::runChild(const std::string& program, ScreenImage& screen,
                          const ChildValues& given) {
+    sayPending();
     Handoff out;
     out.screen = screen;
     out.values = placementValues(placement());

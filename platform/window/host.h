@@ -20,10 +20,12 @@
 
 #include "platform/host.h"
 #include "platform/options.h"
+#include "platform/speech.h"
 #include "platform/window/beep.h"
 #include "platform/window/keys.h"
 #include "platform/window/present.h"
 #include "platform/window/settings.h"
+#include "platform/window/speech.h"
 #include "platform/window/start.h"
 #include "platform/window/x11.h"
 
@@ -62,6 +64,8 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
     void beep() override { soundBeep(speaker_, now()); }
+    bool speaks() override { return voice_ != nullptr; }
+    void say(const std::string& utterance, Utterance kind) override;  // speech.cpp
     void showError(const std::string& message) override;
     int runChild(const std::string& program, ScreenImage& screen,
                  const ChildValues& given) override;
@@ -86,6 +90,11 @@ private:
     Placement placement() const;
     void applyPlacement(const Placement& placement);
     void blockFor(double until, bool returnOnInput, bool& gotInput);
+
+    // speech.cpp
+    void sayPending();               // what was said since the last wait goes out
+    bool answerSpeechKey(int code);  // F2 and F3 while speech is on: said, not queued
+    void quietVoice();               // the last words go out; the voice goes
 
     // present.cpp
     const ScreenImage& screenToShow() const;
@@ -128,6 +137,8 @@ private:
     bool pointerShown_ = false;
 
     Speaker speaker_;
+    std::unique_ptr<Voice> voice_;  // speech asked for and libspeechd there
+    SpeechQueue speech_;
 
     // The command line, handed on to a child; the settings file.
     std::string program_;

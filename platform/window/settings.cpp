@@ -130,6 +130,8 @@ Settings parseSettings(const std::string& text, std::string& fault) {
             ok = flag(value, s.fullScreen);
         } else if (key == "mute") {
             ok = flag(value, s.mute);
+        } else if (key == "speech") {
+            ok = flag(value, s.speech);
         } else if (key == "scale") {
             ok = numberIn(value, 0, kMaxOptionScale, s.scale);
         } else if (key == "aspect") {
@@ -170,6 +172,9 @@ std::string settingsText(const Settings& s) {
            "\n"
            "mute=" +
            std::string(s.mute ? "1" : "0") +
+           "\n"
+           "speech=" +
+           std::string(s.speech ? "1" : "0") +
            "\n"
            "window-width=" +
            std::to_string(s.windowWidth) +
@@ -275,6 +280,7 @@ Settings withOptions(Settings settings, const Options& options) {
     }
     if (options.aspect) settings.aspect = *options.aspect;
     if (options.mute) settings.mute = *options.mute;
+    if (options.speech) settings.speech = *options.speech;
     return settings;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/speech.h"
 #include "platform/timeofday.h"
 #include "platform/window/scale.h"
 
@@ -113,6 +114,7 @@ Options environmentOptions() {
         options.scale = scale;
     if (const char* aspect = std::getenv("VANTOREL_ASPECT"); aspect && *aspect)
         options.aspect = aspectFromText(aspect);
+    options.speech = speechFromEnvironment();
     return options;
 }
 

@@ -99,11 +99,31 @@ TEST(Options, WrongCommandLinesSayWhatIsWrong) {
 }
 
 TEST(Options, AnAmbiguousBeginningIsRefused) {
-    // No two options share a first letter today; a beginning of nothing is
-    // ambiguous among all of them.
+    // --scale and --speech share their first letter; a beginning of
+    // nothing is ambiguous among all of them.
     EXPECT_EQ(parse({"--"}).error, "");
+    EXPECT_EQ(parse({"--s"}).error, "ambiguous option '--s'");
+    EXPECT_EQ(parse({"--sc=2"}).scale, 2);
+    EXPECT_EQ(parse({"--sp"}).speech, true);
     EXPECT_EQ(parse({"--w"}).fullScreen, false);
     EXPECT_EQ(parse({"--v"}).version, true);
+}
+
+TEST(Options, SpeechIsAskedForOnTheCommandLineAndHandedOn) {
+    EXPECT_FALSE(parse({}).speech);
+    EXPECT_EQ(parse({"--speech"}).speech, true);
+    EXPECT_EQ(parse({"--speech=1"}).error, "option '--speech' doesn't allow an argument");
+    std::map<std::string, std::string> values;
+    addOptionValues(parse({"--speech"}), values);
+    EXPECT_EQ(values.at("options.speech"), "1");
+    EXPECT_EQ(optionsFromValues(values).speech, true);
+    EXPECT_FALSE(optionsFromValues({{"options.speech", "yes"}}).speech);
+    EXPECT_EQ(mergedOptions(parse({}), parse({"--speech"})).speech, true);
+    for (const char* program : {"vntstart", "vntplay", "vnttour"}) {
+        EXPECT_NE(helpText(program).find("--speech"), std::string::npos) << program;
+        EXPECT_NE(helpText(program).find("VANTOREL_SPEECH"), std::string::npos) << program;
+        EXPECT_NE(shortUsage(program).find("[--speech]"), std::string::npos) << program;
+    }
 }
 
 TEST(Options, HelpAndVersionStopTheParsingWhereTheyStand) {

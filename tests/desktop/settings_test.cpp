@@ -53,6 +53,7 @@ Settings someSettings() {
     s.scale = 3;
     s.aspect = Aspect::Square;
     s.mute = true;
+    s.speech = true;
     s.windowWidth = 1280;
     s.windowHeight = 960;
     return s;
@@ -86,21 +87,23 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(parseSettings(settingsText(someSettings()), fault), someSettings());
     EXPECT_EQ(fault, "");
     EXPECT_EQ(parseSettings(settingsText(Settings{}), fault), Settings{});
-    EXPECT_EQ(settingsText(Settings{}),
-              "# Vantorel's settings, written by the game when they change.\n"
-              "fullscreen=0\nscale=0\naspect=4:3\nmute=0\nwindow-width=0\nwindow-height=0\n");
+    EXPECT_EQ(
+        settingsText(Settings{}),
+        "# Vantorel's settings, written by the game when they change.\n"
+        "fullscreen=0\nscale=0\naspect=4:3\nmute=0\nspeech=0\nwindow-width=0\nwindow-height=0\n");
 }
 
 TEST(SettingsFile, ReadsByHandWrittenFiles) {
     std::string fault;
     const Settings s = parseSettings(
-        "# mine\r\n\n  fullscreen = 1 \r\n\tscale=2\nmute=1\nnewer-key=whatever\n"
+        "# mine\r\n\n  fullscreen = 1 \r\n\tscale=2\nmute=1\nspeech=1\nnewer-key=whatever\n"
         "window-width=800\nwindow-height=600",
         fault);
     EXPECT_EQ(fault, "");
     EXPECT_TRUE(s.fullScreen);
     EXPECT_EQ(s.scale, 2);
     EXPECT_TRUE(s.mute);
+    EXPECT_TRUE(s.speech);
     EXPECT_EQ(s.aspect, Aspect::FourThree);
     EXPECT_EQ(s.windowWidth, 800);
     EXPECT_EQ(s.windowHeight, 600);
@@ -120,6 +123,7 @@ TEST(SettingsFile, DamageGivesTheDefaultsAndSaysWhere) {
         {"fullscreen=1\nscale=2\ngarbage\n", "line 3: no '=' in \"garbage\""},
         {"fullscreen=yes\n", "line 1: bad value 'yes' for fullscreen"},
         {"mute=2\n", "line 1: bad value '2' for mute"},
+        {"speech=yes\n", "line 1: bad value 'yes' for speech"},
         {"scale=17\n", "line 1: bad value '17' for scale"},
         {"scale=-1\n", "line 1: bad value '-1' for scale"},
         {"scale=\n", "line 1: bad value '' for scale"},

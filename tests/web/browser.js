@@ -210,22 +210,26 @@ async function openPage(browser, targetId) {
 }
 
 // Runs a program natively on the headless host; resolves to its status,
-// its trace lines, its standard error and the shots (name -> PNG bytes).
-function runNative(nativeBuild, program, scriptFile, { clock, mouse, cwd }) {
+// its trace lines, its standard error and the shots (name -> PNG bytes);
+// with `speech`, also the lines of its speech log.
+function runNative(nativeBuild, program, scriptFile, { clock, mouse, cwd, speech }) {
   const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'vantorel-native-'));
   const traceFile = path.join(shots, 'trace.txt');
   const env = { ...process.env, VANTOREL_HOST: 'headless', VANTOREL_SCRIPT: scriptFile || '',
                 VANTOREL_SHOTS: shots, VANTOREL_TRACE: traceFile, VANTOREL_CLOCK: clock,
                 VANTOREL_MOUSE: mouse ? '1' : '0' };
   delete env.VANTOREL_HANDOFF;
+  const speechFile = path.join(shots, 'speech.txt');
+  if (speech) env.VANTOREL_SPEECH_LOG = speechFile;
   const result = childProcess.spawnSync(path.join(nativeBuild, program), [],
                                         { cwd: cwd || nativeBuild, env, encoding: 'utf8', timeout: 60000 });
   const trace = fs.existsSync(traceFile) ? fs.readFileSync(traceFile, 'utf8').split('\n').filter(l => l) : [];
+  const spoken = fs.existsSync(speechFile) ? fs.readFileSync(speechFile, 'utf8').split('\n').filter(l => l) : [];
   const pictures = {};
   for (const name of fs.readdirSync(shots))
     if (name.endsWith('.png')) pictures[name.slice(0, -4)] = fs.readFileSync(path.join(shots, name));
   fs.rmSync(shots, { recursive: true, force: true });
-  return { status: result.status, trace, stderr: result.stderr || '', shots: pictures };
+  return { status: result.status, trace, stderr: result.stderr || '', shots: pictures, spoken };
 }
 
 // An 8-bit RGB or RGBA PNG as {width, height, rgb: Buffer of width*height*3}.

@@ -8,7 +8,10 @@
 //     screens as natively;
 //   bad data: a bad picture packed in the data gives the native report;
 //   the page: served from 127.0.0.1 it loads without console errors, and the
-//     canvas shows exactly the table the native host draws.
+//     canvas shows exactly the table the native host draws;
+//   speech: the page's live region holds what the game says, in order, the
+//     same words as the native speech log; the accessibility tree shows it
+//     as a live region, and the speech switch as a toggle button.
 //
 // node web_tests.js --site build-web/site --native build [--only NAME]
 'use strict';
@@ -171,6 +174,9 @@ async function press(page, key) {
   const { Input } = page.client;
   const named = { Enter: { code: 'Enter', keyCode: 13, text: '\r' },
                   Escape: { code: 'Escape', keyCode: 27, text: '' },
+                  F2: { code: 'F2', keyCode: 113, text: '' },
+                  F3: { code: 'F3', keyCode: 114, text: '' },
+                  F9: { code: 'F9', keyCode: 120, text: '' },
                   ' ': { code: 'Space', keyCode: 32, text: ' ' } };
   const k = named[key] || { code: /[0-9]/.test(key) ? `Digit${key}` : `Key${key.toUpperCase()}`,
                             keyCode: key.toUpperCase().charCodeAt(0), text: key };
@@ -355,17 +361,102 @@ async function chainInThePage(page, origin) {
               'alike; the closing notice stays');
 }
 
+// What the live region holds, in order.
+function spokenInPage(page) {
+  return page.evaluate("Array.from(document.getElementById('spoken').children).map(p => p.textContent)");
+}
+
+// Waits until the live region's last utterance is `text`.
+async function waitForSpoken(page, text, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const spoken = await spokenInPage(page);
+    if (spoken.length && spoken[spoken.length - 1] === text) return spoken;
+    if (Date.now() > end) throw new Error(`the page did not say "${text}"; it said: ${spoken.join(' | ')}`);
+    await new Promise(r => setTimeout(r, 20));
+  }
+}
+
+async function speechInThePage(page, origin) {
+  // A headless script: the live region holds the native speech log's lines.
+  const native = runNative(nativeBuild, 'vntplay', path.join(scripts, 'speech.txt'),
+                           { clock: kClock, mouse: false, speech: true });
+  assert(native.status === 0, `the native run ended with ${native.status}: ${native.stderr}`);
+  assert(native.spoken.length > 10, `the native speech log has ${native.spoken.length} lines`);
+  const web = await runInPage(page, origin, 'vntplay', 'speech.txt', false);
+  assert(web.status === 0, `the page's run ended with ${web.status}`);
+  const difference = firstDifference(native.spoken, await spokenInPage(page));
+  assert(difference === null, `the live region differs from the speech log at ${difference}`);
+  assert(firstDifference(native.trace, web.trace) === null, 'the traces differ with speech');
+
+  // The accessibility tree: a polite live region, and the switch as a
+  // toggle button that is off.
+  const { Accessibility } = page.client;
+  await Accessibility.enable();
+  const { nodes } = await Accessibility.getFullAXTree();
+  const property = (node, name) => {
+    const p = (node.properties || []).find(q => q.name === name);
+    return p ? p.value.value : undefined;
+  };
+  const region = nodes.find(n => n.role && n.role.value === 'log');
+  assert(region, 'no node of role log in the accessibility tree');
+  assert(property(region, 'live') === 'polite', `the log's live is ${property(region, 'live')}`);
+  assert(region.name && region.name.value === 'What the game says', 'the live region is not named');
+  const toggle = nodes.find(n => n.name && n.name.value === 'Speech off');
+  assert(toggle && toggle.role.value === 'button', 'no speech switch among the buttons');
+  assert(property(toggle, 'pressed') === 'false', `the switch's pressed is ${property(toggle, 'pressed')}`);
+  assert(property(toggle, 'focusable') === true, 'the speech switch cannot take the focus');
+
+  // A keyboard game in the page, played with real keys: each key's words.
+  page.console.length = 0;
+  await page.navigate(`${origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
+  await waitForSpoken(page, 'Keys: b to bet, m for the menu, c to buy chips, Esc to leave.');
+  const steps = [['b', 'Bet number?'], ['4', '4'], ['4', '4'], ['Enter', 'Bet 44, 21 to 40. Chips?'],
+                 ['9', '9'], ['Enter', 'Bet 44, 21 to 40, 9 chips. Balance 91 chips. Bet number?'],
+                 ['F3', 'Balance 91 chips.'],
+                 ['F2', 'Bet 44, 21 to 40, 9 chips. Balance 91 chips. Bet number?'],
+                 ['s', 'Play again, yes or no?']];
+  for (const [key, words] of steps) {
+    await press(page, key);
+    await waitForSpoken(page, words, 30000);
+  }
+  const heard = await spokenInPage(page);
+  const lines = page.traceLines();
+  const outcome = lines.find(l => l.startsWith('outcome ')).split(' ')[1];
+  const result = heard[heard.length - 2];
+  const number = outcome === '41' ? '00' : outcome;
+  assert(result.startsWith(number + (outcome === '0' || outcome === '41' ? '.' : ', ')),
+         `the result "${result}" does not say the outcome ${outcome}`);
+  assert(heard[heard.length - 3] === 'Spinning.', `before the result: ${heard[heard.length - 3]}`);
+  const balance = lines.filter(l => l.startsWith('balance ')).pop().split(' ')[1];
+  assert(result.endsWith(`Balance ${balance} chips.`), `the result "${result}" ends with another balance than ${balance}`);
+  // F2 and F3 were the page's, not the game's: one bet, as placed.
+  assert(lines.filter(l => l.startsWith('bet ')).join() === 'bet 44 9', `bets: ${lines.filter(l => l.startsWith('bet '))}`);
+
+  // The switch: F9 and a click turn the voice on and off; the game does not
+  // see them.
+  const pressed = () => page.evaluate("document.getElementById('speech').getAttribute('aria-pressed')");
+  await press(page, 'F9');
+  assert(await pressed() === 'true', 'F9 did not turn speech on');
+  await page.evaluate("document.getElementById('speech').click()");
+  assert(await pressed() === 'false', 'a click did not turn speech off');
+  assert(page.errors().length === 0, `console errors: ${page.errors().map(e => e.text).join('; ')}`);
+  console.log(`  ${native.spoken.length} utterances as natively; outcome ${outcome} heard; a live region, a switch`);
+}
+
 const kTests = [
   ['same script, same pixels', sameScriptSamePixels],
   ['real input', realInput],
   ['the chain in the page', chainInThePage],
   ['the page loads', pageLoads],
   ['bad data', badData],
+  ['speech', speechInThePage],
 ];
 
 async function main() {
   const extra = {};
   for (const c of kSameScripts) extra[`/scripts/${c.script}`] = path.join(scripts, c.script);
+  extra['/scripts/speech.txt'] = path.join(scripts, 'speech.txt');
   const server = await serve(site, extra);
   server.extra = extra;
   server.site = site;
