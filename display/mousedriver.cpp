@@ -17,7 +17,10 @@ void keepInside(MouseDriver& driver, int x, int y) {
 
 void showMousePointer(MouseDriver& driver, platform::Host& host) {
     if (driver.counter >= 0) return;
-    if (++driver.counter == 0) host.showPointer(true);
+    if (++driver.counter == 0) {
+        host.showPointer(true);
+        driver.dropPresses = true;
+    }
 }
 
 void hideMousePointer(MouseDriver& driver, platform::Host& host) {
@@ -36,7 +39,9 @@ MouseReading readMouseDriver(MouseDriver& driver, platform::Host& host) {
     MouseReading reading;
     reading.x = driver.x;
     reading.y = driver.y;
-    reading.buttons = (report.buttons | report.pressed) & 7;
+    const int pressed = driver.dropPresses ? 0 : report.pressed;
+    driver.dropPresses = false;
+    reading.buttons = (report.buttons | pressed) & 7;
     reading.motionX = driver.motionX;
     reading.motionY = driver.motionY;
     driver.motionX = driver.motionY = 0;
@@ -48,6 +53,7 @@ void moveMousePointer(MouseDriver& driver, platform::Host& host, int x, int y) {
     driver.hostX = driver.x;
     driver.hostY = driver.y;
     host.warpPointer(driver.x, driver.y);
+    driver.dropPresses = true;
 }
 
 void limitMousePointer(MouseDriver& driver, int x1, int y1, int x2, int y2) {

@@ -107,6 +107,27 @@ TEST(PointerPlay, ClicksPickTheFirstRegionThatHoldsThePoint) {
     expectOutcomeShown(spun, outcomeOf(run));
 }
 
+// A click made during the opening banner, before the pick reads the
+// pointer, is dropped: it is not applied later where the pick puts the
+// pointer (400, 150 is the special bet ODD, 45). Clicks made during the
+// pick count.
+TEST(PointerPlay, AClickDuringTheBannerIsNotAppliedAtThePick) {
+    const std::string script =
+        "wait 1\nclick 14 12\n"  // the menu box, while the banner is up
+        "idle\nkey N\n"          // taken and ignored by the pick
+        "idle\nshot pick\n" +
+        clickWithStakeOne(150, 44) +
+        "idle\nclick 554 137\n"
+        "idle\nkey N\nidle\nkey Y\n";
+    const ProgramRun run = runGame("pointer-banner-click", script, withMouse());
+    expectCleanEnd(run);
+    EXPECT_EQ(linesOf(run, "bet"), std::vector<std::string>{"bet 1 1"});
+    const Shot pick = readShot(run, "pick");
+    ASSERT_TRUE(pick.ok);
+    EXPECT_NE(pick.at(0, 60), rgbOf(12)) << "no menu was opened";
+    EXPECT_FALSE(anyIn(pick, 547, 43, 625, 71, 15)) << "no stake question";
+}
+
 TEST(PointerPlay, RightClickFallsToTheKeyboardPromptForTheRestOfTheGame) {
     const std::string script =
         "idle\nclick 200 200 right\n"
