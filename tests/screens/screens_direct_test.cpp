@@ -437,8 +437,9 @@ TEST(NumberField, ReturnsTheValueAndTheSpinKey) {
     } cases[] = {
         {3, {'1', '2', '3', '4', 13}, 123, false},  // a fourth digit is ignored
         {3, {'1', '2', 8, '7', '9', 13}, 179, false},
-        {5, {'5', 's'}, 5, true},            // s keeps what was typed
-        {4, {'S', 'x', '4', 13}, 4, false},  // capital S is no spin key
+        {3, {8, 8, '4', 8, 8, '2', 13}, 2, false},  // Backspace in an empty field: nothing
+        {5, {'5', 's'}, 5, true},                   // s keeps what was typed
+        {4, {'S', 'x', '4', 13}, 4, false},         // capital S is no spin key
         {4, {13}, 0, false},
     };
     for (const auto& c : cases) {
