@@ -156,6 +156,23 @@ TEST(PointerPlay, HowManyTakesFourDigitsUpTo99999ChipsAndFiveAbove) {
     EXPECT_NE(std::find(balances.begin(), balances.end(), "balance 108764"), balances.end());
 }
 
+// After a spin from the spin box and "play again", the pick starts the
+// pointer where a fresh table does, (400, 150), not on the spin box where
+// the last click was: a button pressed there without moving picks ODD (45).
+TEST(PointerPlay, PlayAgainAfterASpinBoxSpinStartsThePointerAt400And150) {
+    const std::string script = clickWithStakeOne(150, 44) +
+                               "idle\nclick 554 137\n"  // spin
+                               "idle\nkey Y\n"          // play again
+                               "idle\npress left\n"     // where the pick put the pointer
+                               "idle\nrelease left\nkey N\n"
+                               "idle\nclick 554 137\n"
+                               "idle\nkey N\nidle\nkey Y\n";
+    const ProgramRun run = runGame("pointer-play-again", script, withMouse());
+    expectCleanEnd(run);
+    EXPECT_EQ(linesOf(run, "bet"), (std::vector<std::string>{"bet 1 1", "bet 45 1"}));
+    EXPECT_EQ(linesOf(run, "outcome").size(), 2u);
+}
+
 TEST(PointerPlay, RightClickFallsToTheKeyboardPromptForTheRestOfTheGame) {
     const std::string script =
         "idle\nclick 200 200 right\n"
