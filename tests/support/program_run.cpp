@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "tests/support/files.h"
@@ -24,8 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folders of this process's runs; removed at its end when every test
-// passed, unless VNT_KEEP_RUNS is set.
+// passed, unless VNT_KEEP_RUNS is set. Tests may run programs from several
+// threads at once (the soak does): the list is changed under its lock.
 struct RunFolders {
+    std::mutex lock;
     std::vector<fs::path> folders;
     ~RunFolders() {
         if (std::getenv("VNT_KEEP_RUNS") != nullptr) return;
@@ -67,7 +70,9 @@ std::string nameOfThisRun() {
         name = std::string(suite->name()) + "-" + std::to_string(getpid());
     else
         name = "run-" + std::to_string(getpid());
+    static std::mutex lock;
     static std::map<std::string, int> runsSoFar;
+    const std::lock_guard<std::mutex> hold(lock);
     const int n = ++runsSoFar[name];
     if (n > 1) name += "-" + std::to_string(n);
     return name;
@@ -125,7 +130,11 @@ ProgramRun runProgram(const std::string& program, const std::string& script,
                             folderName(options.name.empty() ? nameOfThisRun() : options.name);
     fs::remove_all(folder);
     fs::create_directories(folder / "shots");
-    runFolders().folders.push_back(folder);
+    {
+        RunFolders& all = runFolders();
+        const std::lock_guard<std::mutex> hold(all.lock);
+        all.folders.push_back(folder);
+    }
 
     ProgramRun run;
     run.folder = folder.string();
