@@ -19,7 +19,7 @@ void showMousePointer(MouseDriver& driver, platform::Host& host) {
     if (driver.counter >= 0) return;
     if (++driver.counter == 0) {
         host.showPointer(true);
-        driver.dropPresses = true;
+        host.forgetPresses();
     }
 }
 
@@ -39,9 +39,7 @@ MouseReading readMouseDriver(MouseDriver& driver, platform::Host& host) {
     MouseReading reading;
     reading.x = driver.x;
     reading.y = driver.y;
-    const int pressed = driver.dropPresses ? 0 : report.pressed;
-    driver.dropPresses = false;
-    reading.buttons = (report.buttons | pressed) & 7;
+    reading.buttons = (report.buttons | report.pressed) & 7;
     reading.motionX = driver.motionX;
     reading.motionY = driver.motionY;
     driver.motionX = driver.motionY = 0;
@@ -53,7 +51,7 @@ void moveMousePointer(MouseDriver& driver, platform::Host& host, int x, int y) {
     driver.hostX = driver.x;
     driver.hostY = driver.y;
     host.warpPointer(driver.x, driver.y);
-    driver.dropPresses = true;
+    host.forgetPresses();
 }
 
 void limitMousePointer(MouseDriver& driver, int x1, int y1, int x2, int y2) {

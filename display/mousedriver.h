@@ -13,10 +13,10 @@
 // - the motion counters add up how far the host's pointer travelled since
 //   the last reading, limits or not; a warp is no motion.
 // - a press counts only where and while the program reads the pointer: a
-//   warp, or the pointer coming into sight, starts a new reading, and a
-//   press the host latched before it (during a banner, a spin, the
-//   keyboard's turn, or where the pointer no longer is) is dropped at the
-//   next reading. A button still held is still held.
+//   warp, or the pointer coming into sight, starts a new reading, and the
+//   presses the host latched before it (during a banner, a spin, the
+//   keyboard's turn, or where the pointer no longer is) are dropped then
+//   (Host::forgetPresses). A button still held is still held.
 //
 // The ink library's mouse services (display/inklib.h) rest on these; a
 // program that uses the host alone may use them too.
@@ -32,13 +32,12 @@ struct MouseDriver {
     int x = platform::kPageWidth / 2, y = platform::kPageHeight / 2;          // inside the limits
     int hostX = platform::kPageWidth / 2, hostY = platform::kPageHeight / 2;  // the host's pointer
     int motionX = 0, motionY = 0;  // since the last reading
-    bool dropPresses = false;      // the next reading forgets the host's latched presses
 };
 
 // One reading of the driver: the position inside the limits, the buttons
-// (bit 0 left, 1 right, 2 middle; a press since the last reading counts as
-// held, unless a warp or a showing came between), and the motion since the
-// last reading.
+// (bit 0 left, 1 right, 2 middle; a press since the last reading, or since
+// a warp or a showing when one came after it, counts as held), and the
+// motion since the last reading.
 struct MouseReading {
     int x = 0, y = 0;
     int buttons = 0;

@@ -418,6 +418,11 @@ void WindowHost::warpPointer(int x, int y) {
     }
 }
 
+void WindowHost::forgetPresses() {
+    poll();  // the presses still in the event queue were made before, too
+    pressed_ = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Time and waiting
 
