@@ -17,7 +17,10 @@ void keepInside(MouseDriver& driver, int x, int y) {
 
 void showMousePointer(MouseDriver& driver, platform::Host& host) {
     if (driver.counter >= 0) return;
-    if (++driver.counter == 0) host.showPointer(true);
+    if (++driver.counter == 0) {
+        host.showPointer(true);
+        host.forgetPresses();
+    }
 }
 
 void hideMousePointer(MouseDriver& driver, platform::Host& host) {
@@ -48,6 +51,7 @@ void moveMousePointer(MouseDriver& driver, platform::Host& host, int x, int y) {
     driver.hostX = driver.x;
     driver.hostY = driver.y;
     host.warpPointer(driver.x, driver.y);
+    host.forgetPresses();
 }
 
 void limitMousePointer(MouseDriver& driver, int x1, int y1, int x2, int y2) {

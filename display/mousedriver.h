@@ -12,6 +12,11 @@
 //   page, and the position is clamped to them at once.
 // - the motion counters add up how far the host's pointer travelled since
 //   the last reading, limits or not; a warp is no motion.
+// - a press counts only where and while the program reads the pointer: a
+//   warp, or the pointer coming into sight, starts a new reading, and the
+//   presses the host latched before it (during a banner, a spin, the
+//   keyboard's turn, or where the pointer no longer is) are dropped then
+//   (Host::forgetPresses). A button still held is still held.
 //
 // The ink library's mouse services (display/inklib.h) rest on these; a
 // program that uses the host alone may use them too.
@@ -30,8 +35,9 @@ struct MouseDriver {
 };
 
 // One reading of the driver: the position inside the limits, the buttons
-// (bit 0 left, 1 right, 2 middle; a press since the last reading counts as
-// held), and the motion since the last reading.
+// (bit 0 left, 1 right, 2 middle; a press since the last reading, or since
+// a warp or a showing when one came after it, counts as held), and the
+// motion since the last reading.
 struct MouseReading {
     int x = 0, y = 0;
     int buttons = 0;

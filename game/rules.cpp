@@ -1,6 +1,7 @@
 // The rules of the game: outcomes, colours, the bet catalogue and the table.
 #include "game/rules.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vnt {
@@ -238,8 +239,10 @@ std::vector<std::int32_t> settlePlacedBets(const TableState& table) {
     for (int i = 1; i < table.nextPlaced && i <= kMostPlacedBets; ++i) {
         const PlacedBet placed = placedBetAt(table, i);
         if (!covers(placed.bet, table.winningNumber)) continue;
-        balance = clampToChips(std::int64_t{balance} + payoutOf(placed, table.winningNumber));
-        if (balance > kBalanceLimit) balance = kBalanceLimit;
+        // Each win adds to the balance that the panel's refresh after the
+        // win before left: cut to 99,999,999 when it went past.
+        balance = clampToChips(std::int64_t{std::min(balance, kBalanceLimit)} +
+                               payoutOf(placed, table.winningNumber));
         balances.push_back(balance);
     }
     return balances;

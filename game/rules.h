@@ -141,9 +141,11 @@ bool settleOne(TableState& table, int i);
 
 // The settlement of placed bets 1 .. nextPlaced - 1 against winningNumber,
 // in the order they were placed: the balance after each winning bet (a
-// winning stake of 0 included), each cut to 99,999,999 as the status panel
-// that shows it cuts it. Losing bets leave no entry; without a win the list
-// is empty and the balance stays as it is.
+// winning stake of 0 included), as the status panel is to get it. A win
+// that goes past 99,999,999 is left for the panel to cut, so that it shows
+// the cut balance as it does after a purchase; the next win adds to the cut
+// balance. Losing bets leave no entry; without a win the list is empty and
+// the balance stays as it is.
 std::vector<std::int32_t> settlePlacedBets(const TableState& table);
 
 }  // namespace vnt

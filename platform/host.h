@@ -112,6 +112,12 @@ public:
     // is over the window). The next reading reports (x, y) unless the
     // player has moved since; the warp itself is not the player's motion.
     //
+    // forgetPresses(): drops the presses latched so far, unread; a button
+    // still down stays down. The headless host releases a scripted `click`
+    // that the program has not read, and the script goes on from there.
+    // The mouse driver calls it when the program starts reading the pointer
+    // afresh, so that a click made before counts nowhere.
+    //
     // showPointer(shown): whether the host draws the game's pointer: an
     // arrow with its tip at the host's pointer (brought onto the page),
     // over the page, never in a shot. Off at the start. The driver calls
@@ -119,6 +125,7 @@ public:
     virtual bool mousePresent() = 0;
     virtual PointerReport readPointer() = 0;
     virtual void warpPointer(int x, int y) = 0;
+    virtual void forgetPresses() = 0;
     virtual void showPointer(bool shown) = 0;
 
     // Program time in seconds since the program started (continuous), and

@@ -6,6 +6,10 @@
 
 namespace wintest {
 
+namespace {
+constexpr int kBlue = 1;
+}  // namespace
+
 std::string startSession(WindowSession& s, bool mouse, const std::string& name) {
     const std::string missing = missingTools();
     if (!missing.empty()) return "not installed: " + missing;
@@ -26,6 +30,13 @@ std::string startSession(WindowSession& s, bool mouse, const std::string& name) 
     if (!waitUntil([&] { return findGameWindow(s.window); }, 10))
         return "expected exactly one visible game window";
     focusWindow(s.window);
+    // The balance shows before the opening banner, whose pauses a key would
+    // end or be taken by: the game reads the player's input once the banner
+    // has come and gone. It is blue, the table under it is not.
+    ScreenReader screen;
+    const auto banner = [&] { return screen.count(s.window, 208, 104, 457, 124, kBlue); };
+    if (!waitUntil([&] { return banner() > 2500; }, 10)) return "no opening banner";
+    if (!waitUntil([&] { return banner() == 0; }, 10)) return "the opening banner stayed";
     return "";
 }
 

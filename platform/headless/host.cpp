@@ -102,6 +102,7 @@ public:
     bool mousePresent() override { return mousePresent_; }
     PointerReport readPointer() override;
     void warpPointer(int x, int y) override;
+    void forgetPresses() override;
     void showPointer(bool /*shown*/) override {}  // the pointer is never in a shot
 
     double now() override { return now_; }
@@ -338,6 +339,18 @@ PointerReport HeadlessHost::readPointer() {
 void HeadlessHost::warpPointer(int x, int y) {
     pointer_.x = std::clamp(x, 0, kPageWidth - 1);
     pointer_.y = std::clamp(y, 0, kPageHeight - 1);
+}
+
+void HeadlessHost::forgetPresses() {
+    pointer_.pressed = 0;
+    if (clickLatch_ != 0) {
+        // The click is gone unread: its release is news, and the script
+        // goes on from here.
+        clickLatch_ = 0;
+        due_ = now_;
+        mouseNews_ = true;
+        pollOnlySince_ = -1;
+    }
 }
 
 void HeadlessHost::wait(double deadline, WaitKind kind) {

@@ -332,6 +332,7 @@ public:
     bool mousePresent() override { return mousePresent_; }
     PointerReport readPointer() override;
     void warpPointer(int x, int y) override;
+    void forgetPresses() override;
     void showPointer(bool shown) override { pointerShown_ = shown; }
 
     double now() override { return emscripten_get_now() / 1000.0 - started_; }
@@ -429,6 +430,8 @@ void WebHost::warpPointer(int x, int y) {
     input.x = std::clamp(x, 0, kPageWidth - 1);
     input.y = std::clamp(y, 0, kPageHeight - 1);
 }
+
+void WebHost::forgetPresses() { input.latched = 0; }
 
 void WebHost::present() {
     const ScreenImage& s = screenToShow();

@@ -165,7 +165,12 @@ WindowHost::~WindowHost() {
     }
     presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    // SDL is not shut down, and its connections close with the process.
+    // Input that ends a wait makes SDL send the window a wake-up message on
+    // a second connection of its own, and the X server may handle the
+    // window's destruction first; SDL's shutdown would then read the error
+    // that gives with the X library's own handler in place, which ends the
+    // program with status 1 instead of the one it ended with.
 }
 
 void WindowHost::openWindow(const Placement& start) {
@@ -416,6 +421,11 @@ void WindowHost::warpPointer(int x, int y) {
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
     }
+}
+
+void WindowHost::forgetPresses() {
+    poll();  // the presses still in the event queue were made before, too
+    pressed_ = 0;
 }
 
 // ---------------------------------------------------------------------------

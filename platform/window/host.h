@@ -56,6 +56,7 @@ public:
     bool mousePresent() override { return mousePresent_; }
     PointerReport readPointer() override;
     void warpPointer(int x, int y) override;
+    void forgetPresses() override;
     void showPointer(bool shown) override { pointerShown_ = shown; }
 
     double now() override;

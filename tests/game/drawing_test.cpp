@@ -10,6 +10,7 @@
 #include "display/surface.h"
 #include "game/game.h"
 #include "game/pointer.h"
+#include "game/rules.h"
 #include "game/spin.h"
 #include "game/statuspanel.h"
 #include "platform/glyphs.h"
@@ -233,6 +234,32 @@ TEST(StatusPanelRefresh, TheCappedBalanceSpillsOnlyUntilTheNextRefresh) {
     EXPECT_FALSE(anyOf(*g, 529, 196, 531, 223, 10));
     EXPECT_FALSE(anyOf(*g, 633, 196, kPageWidth - 1, 223, 10)) << "a digit right of the box";
     for (int i = 0; i < 4; ++i) expectSmallDigit(*g, "5000"[i], 549 + 19 * i);
+}
+
+// A win that takes the balance past 99,999,999 shows the cut balance as a
+// purchase that goes past does: all eight digits from x = 513, no stack
+// chip; the balance is 99,999,999 on both paths.
+TEST(StatusPanelRefresh, AWinPastTheCapShowsWhatAPurchasePastItShows) {
+    auto won = freshGame();
+    won->table.chipsLeft = 99'999'995;
+    ASSERT_TRUE(addPlacedBet(won->table, 167, 5));  // 5 on the pair of the zeros wins 100
+    won->table.winningNumber = kDoubleZero;
+    settleAll(*won);
+
+    auto bought = freshGame();
+    bought->table.chipsLeft = 99'999'990;
+    bought->table.chipsLeft += 9'999;  // what the chip bank adds before its refresh
+    refreshStatusPanel(*bought);
+
+    for (const GameProgram* g : {won.get(), bought.get()}) {
+        SCOPED_TRACE(g == won.get() ? "the win" : "the purchase");
+        EXPECT_EQ(g->table.chipsLeft, 99'999'999);
+        EXPECT_EQ(g->stacksOfTenThousand, 0);
+        for (int i = 0; i < 6; ++i) expectSmallDigit(*g, '9', 513 + 19 * i);  // the rest clipped
+        EXPECT_EQ(px(*g, 556, 240), 0) << "no stack chip";
+        EXPECT_EQ(px(*g, 570, 242), 0) << "no stack count";
+    }
+    EXPECT_TRUE(won->display.state.screen.page == bought->display.state.screen.page);
 }
 
 // On the real table screen (its pictures from the build folder): after each

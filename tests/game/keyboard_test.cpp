@@ -80,6 +80,30 @@ TEST(KeyboardPlay, FieldsRefuseWhatTheyMust) {
     expectSettlement(run);
 }
 
+// 180 is the last bet number the "bet:" field takes; 181 is asked again.
+// Backspace in an empty field, in each of the three fields, deletes
+// nothing and the field goes on.
+TEST(KeyboardPlay, BetNumber180IsTheLastAndBackspaceInAnEmptyFieldDeletesNothing) {
+    const std::string script = std::string() +
+                               "idle\nkey c\nidle\nkey Y\n"  // the chip bank's field
+                               "idle\nkey Backspace\ntype 250\nkey Enter\n"
+                               "idle\nkey b\n"
+                               "idle\nkey Backspace\ntype 181\nkey Enter\n"  // asked again
+                               "type 180\nkey Enter\n"
+                               "key Backspace\nkey Backspace\ntype 1\nkey Enter\n"  // "chips:"
+                               "type 179\nkey Enter\ntype 2\nkey Enter\n"
+                               "key s\n"
+                               "idle\nkey Y\n" +
+                               kLeave;
+    const ProgramRun run = runGame("keyboard-last-bet", script);
+    expectCleanEnd(run);
+    EXPECT_EQ(bets(run), (std::vector<std::string>{"bet 180 1", "bet 179 2"}));
+    const std::vector<std::string> balances = linesOf(run, "balance");
+    ASSERT_GE(balances.size(), 3u);
+    EXPECT_EQ(balances[2], "balance 350") << "the purchase of 250";
+    expectSettlement(run);
+}
+
 TEST(KeyboardPlay, StakeAboveTheBalanceBeepsTwiceAndShowsTheStopSign) {
     const std::string script = std::string() +
                                "idle\nkey b\n"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,71 @@ TEST(PointerPlay, ClicksPickTheFirstRegionThatHoldsThePoint) {
     const Shot spun = readShot(run, "spun");
     ASSERT_TRUE(spun.ok);
     expectOutcomeShown(spun, outcomeOf(run));
+}
+
+// A click made during the opening banner, before the pick reads the
+// pointer, is dropped: it is not applied later where the pick puts the
+// pointer (400, 150 is the special bet ODD, 45). Clicks made during the
+// pick count.
+TEST(PointerPlay, AClickDuringTheBannerIsNotAppliedAtThePick) {
+    const std::string script =
+        "wait 1\nclick 14 12\n"  // the menu box, while the banner is up
+        "idle\nkey N\n"          // taken and ignored by the pick
+        "idle\nshot pick\n" +
+        clickWithStakeOne(150, 44) +
+        "idle\nclick 554 137\n"
+        "idle\nkey N\nidle\nkey Y\n";
+    const ProgramRun run = runGame("pointer-banner-click", script, withMouse());
+    expectCleanEnd(run);
+    EXPECT_EQ(linesOf(run, "bet"), std::vector<std::string>{"bet 1 1"});
+    const Shot pick = readShot(run, "pick");
+    ASSERT_TRUE(pick.ok);
+    EXPECT_NE(pick.at(0, 60), rgbOf(12)) << "no menu was opened";
+    EXPECT_FALSE(anyIn(pick, 547, 43, 625, 71, 15)) << "no stake question";
+}
+
+// The "  How many ?" field takes four digits while the balance is at most
+// 99,999 chips and five above it: the fifth and sixth digits are ignored.
+TEST(PointerPlay, HowManyTakesFourDigitsUpTo99999ChipsAndFiveAbove) {
+    const auto buy = [](int chips) {
+        return "idle\nclick 14 12\nidle\nkey B\nkey Enter\n"  // "Buy Chips"
+               "idle\nkey Y\nidle\ntype " +
+               std::to_string(chips) + "\nkey Enter\n";
+    };
+    std::string script;
+    for (int i = 0; i < 9; ++i) script += buy(9'999);
+    script += buy(9'908);  // 100 + 9 x 9,999 + 9,908 = 99,999
+    script +=
+        "idle\nclick 150 44\nidle\nkey Y\n"
+        "idle\ntype 12345\nkey Enter\n";  // 1,234 of 99,999
+    script += buy(9'999);                 // 98,765 + 9,999 = 108,764
+    script +=
+        "idle\nclick 210 44\nidle\nkey Y\n"
+        "idle\ntype 123456\nkey Enter\n"  // 12,345 of 108,764
+        "idle\nclick 14 12\nidle\nkey E\nkey Enter\nidle\nkey Y\n";
+    const ProgramRun run = runGame("pointer-how-many", script, withMouse());
+    expectCleanEnd(run);
+    EXPECT_EQ(linesOf(run, "bet"), (std::vector<std::string>{"bet 1 1234", "bet 2 12345"}));
+    const std::vector<std::string> balances = linesOf(run, "balance");
+    EXPECT_NE(std::find(balances.begin(), balances.end(), "balance 99999"), balances.end());
+    EXPECT_NE(std::find(balances.begin(), balances.end(), "balance 108764"), balances.end());
+}
+
+// After a spin from the spin box and "play again", the pick starts the
+// pointer where a fresh table does, (400, 150), not on the spin box where
+// the last click was: a button pressed there without moving picks ODD (45).
+TEST(PointerPlay, PlayAgainAfterASpinBoxSpinStartsThePointerAt400And150) {
+    const std::string script = clickWithStakeOne(150, 44) +
+                               "idle\nclick 554 137\n"  // spin
+                               "idle\nkey Y\n"          // play again
+                               "idle\npress left\n"     // where the pick put the pointer
+                               "idle\nrelease left\nkey N\n"
+                               "idle\nclick 554 137\n"
+                               "idle\nkey N\nidle\nkey Y\n";
+    const ProgramRun run = runGame("pointer-play-again", script, withMouse());
+    expectCleanEnd(run);
+    EXPECT_EQ(linesOf(run, "bet"), (std::vector<std::string>{"bet 1 1", "bet 45 1"}));
+    EXPECT_EQ(linesOf(run, "outcome").size(), 2u);
 }
 
 TEST(PointerPlay, RightClickFallsToTheKeyboardPromptForTheRestOfTheGame) {

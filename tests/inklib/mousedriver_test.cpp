@@ -109,5 +109,59 @@ TEST(MouseDriver, ALatchedPressIsOneClick) {
     EXPECT_EQ(r.read().buttons, 2);
 }
 
+// A press counts only while the pointer is read where it was made: one the
+// host latched before a warp, or before the pointer came into sight, is
+// dropped (it was made during a banner, a spin or the keyboard's turn, or
+// where the pointer no longer is); a button still held stays held, and a
+// press made after the new reading began counts.
+TEST(MouseDriver, APressLatchedBeforeAWarpOrAShowingIsDropped) {
+    struct Case {
+        const char* name;
+        void (*start)(MouseDriver&, FakeHost&);
+    };
+    const Case cases[] = {
+        {"warp", [](MouseDriver& d, FakeHost& h) { moveMousePointer(d, h, 400, 150); }},
+        {"showing", [](MouseDriver& d, FakeHost& h) { showMousePointer(d, h); }},
+        {"pick set-up",
+         [](MouseDriver& d, FakeHost& h) {
+             showMousePointer(d, h);
+             hideMousePointer(d, h);
+             moveMousePointer(d, h, 400, 150);
+             showMousePointer(d, h);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.host.pointer = {14, 12, 0, 1};  // a quick click on the menu box, unread
+        c.start(r.driver, r.host);
+        EXPECT_EQ(r.read().buttons, 0) << "the early press is dropped";
+        r.host.pointer.pressed = 1;  // a quick click while the pointer is read
+        EXPECT_EQ(r.read().buttons, 1);
+        EXPECT_EQ(r.read().buttons, 0);
+
+        r.host.pointer.buttons = 2;  // held through the warp or the showing
+        r.host.pointer.pressed = 1 | 2;
+        hideMousePointer(r.driver, r.host);
+        c.start(r.driver, r.host);
+        EXPECT_EQ(r.read().buttons, 2) << "a held button is still held";
+    }
+}
+
+// Twenty quick clicks while the pointer is read are twenty clicks, also
+// when the pointer was warped and shown before the first.
+TEST(MouseDriver, QuickClicksWhileThePointerIsReadAllCount) {
+    Rig r;
+    moveMousePointer(r.driver, r.host, 400, 150);
+    showMousePointer(r.driver, r.host);
+    EXPECT_EQ(r.read().buttons, 0);
+    int clicks = 0;
+    for (int i = 0; i < 20; ++i) {
+        r.host.pointer.pressed = 1;
+        if (r.read().buttons & 1) ++clicks;
+    }
+    EXPECT_EQ(clicks, 20);
+}
+
 }  // namespace
 }  // namespace vnt

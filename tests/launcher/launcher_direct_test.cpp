@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "display/surface.h"
+#include "display/vectorfont.h"
 #include "launcher/launcher.h"
 #include "platform/program.h"
 #include "tests/support/fake_host.h"
@@ -181,6 +183,44 @@ TEST_F(LauncherFrames, TheCautionFrameExpandsIn43Steps) {
     EXPECT_EQ(last.vy1, 42);
     EXPECT_EQ(last.vx2, 574);
     EXPECT_EQ(last.vy2, 300);
+}
+
+// The notice's seven lines stand 26 pixels apart: line k is exactly what
+// the vector text of that line draws at (40, 46 + 26 k) of the notice's
+// viewport on the screen as the line before it left it.
+TEST(LauncherNotice, TheLinesOfTheNoticeStand26PixelsApart) {
+    static constexpr const char* kLines[] = {
+        "The program you are about to play", "must be handled with care.  The ",
+        "creator assumes no responsiblity",  "whatsoever to anyone becoming an",
+        "eligible member for GA (Gamblers",  "Anonymous) or any side effects for",
+        "playing this game.  Good luck!",
+    };
+    LauncherRun run;
+    int frames = 0;
+    std::vector<std::unique_ptr<Display>> seen;  // each new screen at a pause of the notice
+    run.host.onEvent = [&](FakeHost& h, const FakeHost::Event& e) {
+        if (e.what == What::Frame) ++frames;
+        if (e.what != What::Pause || frames < kAllFrames || !h.children.empty()) return;
+        const Display& d = run.program->display;
+        if (!seen.empty() && seen.back()->state.screen.page == d.state.screen.page) return;
+        seen.push_back(std::make_unique<Display>(d));
+        seen.back()->host = nullptr;
+    };
+    attachHost(run.program->display, run.host);
+    try {
+        runLauncher(*run.program);
+    } catch (const platform::ProgramEnd& end) {
+        run.status = end.status;
+    }
+    // The frame alone, then the stop sign and "CAUTION", then one line each.
+    ASSERT_GE(seen.size(), 9u);
+    for (int k = 0; k < 7; ++k) {
+        Display expected = *seen[static_cast<size_t>(1 + k)];
+        drawCaption(expected, kLines[k], 40, 46 + 26 * k, 8, 14);
+        EXPECT_TRUE(expected.state.screen.page ==
+                    seen[static_cast<size_t>(2 + k)]->state.screen.page)
+            << "line " << k + 1 << ", \"" << kLines[k] << "\"";
+    }
 }
 
 // The game gets a cleared 80 x 25 text screen; the launcher ends after it.

@@ -197,6 +197,23 @@ TEST_F(HeadlessTest, AClickIsLatchedButAPressAndReleaseTogetherAreNot) {
     EXPECT_EQ(host->readPointer().pressed, 0);
 }
 
+// A click the program has not read is forgotten when the program starts
+// reading the pointer afresh: the press is gone, no time passes, and the
+// script goes on from there (a key after the click arrives).
+TEST_F(HeadlessTest, ForgettingPressesReleasesAnUnreadClick) {
+    host = hostWithScript("click 5 6\nkey a\n");
+    host->wait(kForever, WaitKind::Prompt);
+    EXPECT_FALSE(host->keyAvailable()) << "the key waits for the click's release";
+    const double before = host->now();
+    host->forgetPresses();
+    EXPECT_EQ(host->now(), before);
+    const PointerReport after = host->readPointer();
+    EXPECT_EQ(after.pressed, 0);
+    EXPECT_EQ(after.buttons, 0);
+    host->wait(kForever, WaitKind::Prompt);
+    EXPECT_EQ(host->takeKey(), 'a');
+}
+
 TEST_F(HeadlessTest, LimitsClampThePointerAndMotionCountsTheRequest) {
     host = hostWithScript("wait 1\nmove 639 349\n");
     setMouseLimits(200, 80, 100, 50);  // corners in any order

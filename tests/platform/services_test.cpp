@@ -1,6 +1,7 @@
 // Colours, rendering, PNG files, the trace, data-file lookup and the
 // program entry.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <random>
 
 #include "platform/datafiles.h"
+#include "platform/files.h"
 #include "platform/glyphs.h"
 #include "platform/palette.h"
 #include "platform/png.h"
@@ -145,6 +147,21 @@ TEST_F(ServicesTest, PngIsSixHundredFortyByThreeHundredFiftyEightBitRgb) {
 TEST_F(ServicesTest, PngRefusesAWrongSizeOrAnUnwritablePath) {
     EXPECT_FALSE(writePng(scratch.file("small.png"), std::vector<uint32_t>(100)));
     EXPECT_FALSE(writePng(scratch.file("no/such/dir.png"), std::vector<uint32_t>(kPagePixels)));
+}
+
+// A file written safely (a shot, a contact sheet, any file through the
+// safe writer) is readable by all, as a file the user makes with the usual
+// umask is, not private to its owner as its temporary file was made.
+TEST_F(ServicesTest, SafelyWrittenFilesGetModeSixFourFour) {
+    const mode_t before = ::umask(022);
+    ASSERT_EQ(writeFileSafely(scratch.file("notes.txt"), "some bytes\n"), "");
+    ASSERT_TRUE(writePng(scratch.file("shot.png"), std::vector<uint32_t>(kPagePixels)));
+    ::umask(before);
+    for (const char* name : {"notes.txt", "shot.png"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(scratch.file(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+    }
 }
 
 TEST_F(ServicesTest, TraceAppendsOneLinePerEvent) {

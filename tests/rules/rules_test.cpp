@@ -280,7 +280,7 @@ TEST(Table, HugeValuesDoNotWrapRound) {
 }
 
 // The spin's settlement: the balance after each winning bet in the order of
-// placement, each cut as the status panel cuts it, and nothing for a loss.
+// placement, past the cut for the status panel to cut, and nothing for a loss.
 TEST(Settlement, BalanceAfterEachWinInPlacementOrder) {
     struct Bet {
         int bet, stake;
@@ -299,8 +299,9 @@ TEST(Settlement, BalanceAfterEachWinInPlacementOrder) {
         {"the same bet twice", 100, {{142, 10}, {142, 20}, {1, 5}}, 11, {165, 365}},
         {"a winning stake of 0", 100, {{7, 0}, {7, 1}}, 7, {99, 139}},
         {"00 is YELLOW", 100, {{42, 10}, {41, 10}, {56, 1}}, 41, {99, 139}},
-        // 99,999,990 + 100 is cut; the next win starts from the cut balance.
-        {"the cut between wins", 99'999'995, {{167, 5}, {42, 1}}, 41, {99'999'999, 99'999'999}},
+        // 99,999,989 + 100 goes past for the panel to cut; the next win
+        // starts from the cut balance, 99,999,999 + 2.
+        {"the cut between wins", 99'999'995, {{167, 5}, {42, 1}}, 41, {100'000'089, 100'000'001}},
     };
     for (const Case& c : cases) {
         TableState t;

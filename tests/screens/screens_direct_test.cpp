@@ -401,6 +401,30 @@ TEST(MenuChoice, TheMenuReturnsWhatTheLoopIsToDo) {
     }
 }
 
+// A click on the table while the game waits for keys alone is not kept
+// for the menu that a later "m" opens: the menu starts reading the pointer
+// afresh and shows its list instead of taking the old click as a choice.
+TEST(MenuChoice, AClickFromBeforeTheMenuChoosesNothing) {
+    Fixture f;
+    f.host.mouse = true;
+    f.game->inputMode = InputMode::KeyboardEntry;
+    f.host.pointer = {200, 200, 0, 1};  // pressed and released, never read
+    f.host.promptKeys = {27};
+    EXPECT_EQ(openMenu(*f.game), MenuChoice::Resume);
+    EXPECT_TRUE(f.host.promptKeys.empty());
+    EXPECT_EQ(f.game->pendingAction, PendingAction::None);
+    // The one prompt, answered by the Esc, is the list's, in its light red frame.
+    ASSERT_EQ(f.host.count(testing::FakeHost::What::Prompt), 1);
+    size_t prompt = 0;
+    while (prompt < f.host.waits.size() &&
+           f.host.waits[prompt].kind != platform::WaitKind::Prompt &&
+           !std::isinf(f.host.waits[prompt].deadline))
+        ++prompt;
+    ASSERT_LT(prompt, f.host.pagesAtWaits.size());
+    EXPECT_EQ(pixel(f.host.pagesAtWaits[prompt], 0, 60), 12) << "the menu's list at the prompt";
+    EXPECT_EQ(pixel(f.host.pagesAtWaits[prompt], 0, 61), 12);
+}
+
 // A number field takes its length and characters, and answers with the
 // value and whether the spin key ended it; what that means for the loop is
 // noted apart.
@@ -413,8 +437,9 @@ TEST(NumberField, ReturnsTheValueAndTheSpinKey) {
     } cases[] = {
         {3, {'1', '2', '3', '4', 13}, 123, false},  // a fourth digit is ignored
         {3, {'1', '2', 8, '7', '9', 13}, 179, false},
-        {5, {'5', 's'}, 5, true},            // s keeps what was typed
-        {4, {'S', 'x', '4', 13}, 4, false},  // capital S is no spin key
+        {3, {8, 8, '4', 8, 8, '2', 13}, 2, false},  // Backspace in an empty field: nothing
+        {5, {'5', 's'}, 5, true},                   // s keeps what was typed
+        {4, {'S', 'x', '4', 13}, 4, false},         // capital S is no spin key
         {4, {13}, 0, false},
     };
     for (const auto& c : cases) {

@@ -107,6 +107,7 @@ public:
     bool mousePresent() override { return mouse; }
     platform::PointerReport readPointer() override;
     void warpPointer(int x, int y) override;
+    void forgetPresses() override { pointer.pressed = 0; }
     void showPointer(bool shown) override;
     bool pointerVisible() const { return mouse && pointerShown; }
     double now() override { return clock; }

@@ -25,8 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folders of this process's runs; removed at its end when every test
-// passed, unless VNT_KEEP_RUNS is set.
+// passed, unless VNT_KEEP_RUNS is set. Tests may run programs from several
+// threads at once (the soak does): the list is changed under its lock.
 struct RunFolders {
+    std::mutex lock;
     std::vector<fs::path> folders;
     ~RunFolders() {
         if (std::getenv("VNT_KEEP_RUNS") != nullptr) return;
@@ -42,13 +44,6 @@ struct RunFolders {
 RunFolders& runFolders() {
     static RunFolders all;
     return all;
-}
-
-// Runs may start from several threads at once (the soak plays sessions side
-// by side): the run counts and the list of folders are taken under one lock.
-std::mutex& runBookLock() {
-    static std::mutex lock;
-    return lock;
 }
 
 // A name for a folder: letters, digits, '.', '-' and '_' only.
@@ -75,7 +70,9 @@ std::string nameOfThisRun() {
         name = std::string(suite->name()) + "-" + std::to_string(getpid());
     else
         name = "run-" + std::to_string(getpid());
+    static std::mutex lock;
     static std::map<std::string, int> runsSoFar;
+    const std::lock_guard<std::mutex> hold(lock);
     const int n = ++runsSoFar[name];
     if (n > 1) name += "-" + std::to_string(n);
     return name;
@@ -129,15 +126,15 @@ int runAndWait(const std::string& path, const std::string& directory,
 
 ProgramRun runProgram(const std::string& program, const std::string& script,
                       const RunOptions& options) {
-    fs::path folder;
-    {
-        const std::lock_guard<std::mutex> hold(runBookLock());
-        folder = fs::path(VNT_TEST_RUNS) / folderName(program_invocation_short_name) /
-                 folderName(options.name.empty() ? nameOfThisRun() : options.name);
-        runFolders().folders.push_back(folder);
-    }
+    const fs::path folder = fs::path(VNT_TEST_RUNS) / folderName(program_invocation_short_name) /
+                            folderName(options.name.empty() ? nameOfThisRun() : options.name);
     fs::remove_all(folder);
     fs::create_directories(folder / "shots");
+    {
+        RunFolders& all = runFolders();
+        const std::lock_guard<std::mutex> hold(all.lock);
+        all.folders.push_back(folder);
+    }
 
     ProgramRun run;
     run.folder = folder.string();

@@ -165,7 +165,7 @@ TEST_P(StartsAs, TheOptionBeatsTheVariableAndBothBeatTheFileWhichStaysAsItWas) {
         10))
         << "the window is " << geometryOf(window).width() << " x " << geometryOf(window).height()
         << ", not " << width << " x " << height;
-    EXPECT_EQ(quit(probe, window), 0);
+    EXPECT_EQ(quit(probe, window), 0) << probe.errors();
     if (c.file) {
         EXPECT_EQ(readText(file), c.file) << "the run changed the settings file";
     } else {

@@ -15,7 +15,8 @@
 //   f  show another palette for a frame and then the usual one: the whole
 //      window is painted afresh; prints "repainted"
 //   r  run this program again as a child and print "child ended STATUS"
-//   k  count clicks of the left button as a game's pick sees them: reads
+//   k  count clicks of the left button as a game's pick sees them (the
+//      pointer put at (320, 175) and shown first, as a pick does): reads
 //      the buttons after each input, and again at once while it finds one
 //      down; prints "counting", then "click N" each time it finds the
 //      button down after up, and "clicks N" when a key comes (which is
@@ -163,6 +164,9 @@ int run() {
                     break;
                 }
                 case 'k': {
+                    // As a pick starts: the pointer put at its place and shown.
+                    vnt::moveMousePointer(mouse, *host, 320, 175);
+                    vnt::showMousePointer(mouse, *host);
                     say("counting");
                     int clicks = 0;
                     bool down = false;

@@ -179,6 +179,49 @@ TEST(GameWindow, AClickOnTheMenuBoxLeavesTheMenuOpen) {
     EXPECT_EQ(game.exitStatus(30), 0) << "closing the window is the player's way to quit";
 }
 
+// A click made while the opening banner is up, before the pick reads the
+// pointer, is dropped: it is neither taken as a click on the menu box where
+// it was made nor applied where the pick then puts the pointer (400, 150 is
+// the special bet ODD). The first click the pick sees is the player's next.
+TEST(GameWindow, AClickDuringTheBannerIsNotAppliedAtThePick) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string trace = std::string(VNT_TEST_RUNS) + "/banner-trace.txt";
+    std::remove(trace.c_str());
+    Probe game({{"VANTOREL_TRACE", trace}});
+    ASSERT_GT(game.pid(), 0) << "vntplay did not start";
+    ASSERT_TRUE(waitUntil([&] { return hasTraceLine(trace, "balance 100"); }, 60))
+        << joined(traceLines(trace)) << game.errors();
+    GameWindow window;
+    ASSERT_TRUE(waitUntil([&] { return findGameWindow(window); }, 10));
+    focusWindow(window);
+    ScreenReader screen;
+    // The banner is blue; the table under it is not.
+    const auto bannerUp = [&] { return screen.count(window, 208, 104, 457, 124, 1) > 2500; };
+    ASSERT_TRUE(waitUntil(bannerUp, 30)) << "no opening banner";
+    movePointerTo(window, 50, 27);  // the menu box
+    pressLeft();
+    releaseLeft();
+    ASSERT_TRUE(bannerUp()) << "the click came after the banner";
+
+    ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(window, 400, 150); }, 30))
+        << "no pointer at (400, 150)";
+    movePointerTo(window, 330, 102);  // number 12
+    ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(window, 330, 102); }, 30));
+    pressLeft();
+    const bool asked = waitUntil([&] { return screen.allOf(window, kStakeQuestion, kWhite); }, 30);
+    releaseLeft();
+    ASSERT_TRUE(asked) << joined(traceLines(trace));
+    typeKey("N");
+    ASSERT_TRUE(waitUntil([&] { return hasTraceLine(trace, "balance 99"); }, 30))
+        << joined(traceLines(trace));
+    EXPECT_EQ(traceLinesOf(traceLines(trace), "bet"), std::vector<std::string>{"bet 12 1"});
+
+    requestClose(window.id);
+    EXPECT_EQ(game.exitStatus(30), 0);
+}
+
 // A data file that is missing stops the game with its reason in the window
 // as well as on standard error, and a non-zero status.
 TEST(GameWindow, AMissingDataFileIsReportedInTheWindow) {
