@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/inklib.h"
+#include "platform/awaited.h"
 
 namespace vnt {
 
@@ -116,6 +117,7 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
     if (d.host == nullptr)
         stopWithError("runListMenu", "the display has no host to read input from");
     const ListMenuOptions& o = d.ink.menu;
+    const platform::AwaitScope awaiting(platform::Awaited::Menu);
 
     int n = 0;
     int w = 0;

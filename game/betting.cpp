@@ -20,6 +20,7 @@
 #include "game/spin.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
+#include "platform/awaited.h"
 #include "platform/trace.h"
 
 namespace vnt {
@@ -118,7 +119,11 @@ BetState commands(GameProgram& g) {
             g.pendingAction = PendingAction::None;
             return BetState::Leave;
         }
-        const std::string key = readKeyWaiting(d, kForever);
+        std::string key;
+        {
+            const platform::AwaitScope awaiting(platform::Awaited::Commands);
+            key = readKeyWaiting(d, kForever);
+        }
         if (key.size() != 1) continue;  // extended keys do nothing here
         switch (key[0]) {
             case 'm':

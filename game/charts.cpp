@@ -13,6 +13,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "display/vectorfont.h"
+#include "platform/awaited.h"
 
 namespace vnt {
 
@@ -152,6 +153,7 @@ void showCharts(GameProgram& g) {
 
     for (;;) {
         drawChartsMenu(d);
+        platform::expectNext(platform::Awaited::Choice);
         const int choice = choiceOf(waitKey(d));
         setInk(d, kLabelInk);
         selectBitmapFont(d, 8);

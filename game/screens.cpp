@@ -202,7 +202,12 @@ void showClosingNotice(GameProgram& g) {
     setTextColour(d, kLightGreen, kBlack);
     printAt(d, 4, 20, "The Vantorel developers");
     printAt(d, 5, 21, "Source, news and bug reports:");
+#ifdef __EMSCRIPTEN__
+    // In the browser the README lies beside the page, linked under it.
+    printAt(d, 6, 17, "see the README, linked below.");
+#else
     printAt(d, 6, 17, "see the README of your copy.");
+#endif
     sleepSeconds(d, 4);
 
     // The window host leaves the notice on the terminal the game was

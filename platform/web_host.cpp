@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/awaited.h"
 #include "platform/handoff.h"
 #include "platform/host.h"
 #include "platform/keycodes.h"
@@ -43,13 +44,14 @@
 // does not know it.
 
 // clang-format off
-// Draws 640 x 350 RGBA pixels on the canvas.
-EM_JS(void, vnt_web_draw, (const uint8_t* rgba), {
+// Draws the rows first .. first + count - 1 of 640 x 350 RGBA pixels on the
+// canvas (the rows that changed).
+EM_JS(void, vnt_web_draw, (const uint8_t* rgba, int first, int count), {
     const canvas = Module['canvas'];
     if (!canvas) return;
     if (!Module.vntContext) Module.vntContext = canvas.getContext('2d');
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4);
-    Module.vntContext.putImageData(new ImageData(pixels.slice(), 640, 350), 0, 0);
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4, count * 640 * 4);
+    Module.vntContext.putImageData(new ImageData(pixels.slice(), 640, count), 0, first);
     if (Module['onFrame']) Module['onFrame']();
 });
 
@@ -73,6 +75,19 @@ EM_JS(void, vnt_web_prompting, (int prompting), {
     if (Module['onPrompting']) Module['onPrompting'](prompting !== 0);
 });
 
+// Tells the page what the program waits for (platform/awaited.h), for the
+// on-screen keys.
+EM_JS(void, vnt_web_awaiting, (int what), {
+    if (Module['onAwaiting']) Module['onAwaiting'](what);
+});
+
+// The page pixel under the browser's pointer as the page mapped it from the
+// event's CSS position (x * 1024 + y), or -1 before the page has one.
+EM_JS(int, vnt_web_page_pointer, (), {
+    const p = Module['pagePointer'];
+    return p ? p[0] * 1024 + p[1] : -1;
+});
+
 EM_JS(void, vnt_web_wake, (), {
     if (Module.vntWake) Module.vntWake();
 });
@@ -87,19 +102,10 @@ EM_ASYNC_JS(void, vnt_web_next_frame, (), {
     });
 });
 
-// A short square tone through Web Audio, once the page has had a gesture
-// (the page makes Module.vntAudio on the first key or click).
+// The beep: the page plays a short square tone through Web Audio once it
+// has had a gesture.
 EM_JS(void, vnt_web_beep, (), {
-    const audio = Module.vntAudio;
-    if (!audio || audio.state !== 'running') return;
-    const tone = audio.createOscillator();
-    const gain = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = 800;
-    gain.gain.value = 0.08;
-    tone.connect(gain).connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + 0.15);
+    if (Module['onBeep']) Module['onBeep']();
 });
 
 EM_JS(double, vnt_web_local_time_of_day, (), {
@@ -186,13 +192,28 @@ struct PageInput {
 
 PageInput input;
 
+// What the page was last told the program waits for.
+int toldAwaited = -1;
+void tellAwaited() {
+    const int what = static_cast<int>(awaited());
+    if (what == toldAwaited) return;
+    toldAwaited = what;
+    vnt_web_awaiting(what);
+}
+
 void arrived() {
     input.news = true;
     vnt_web_wake();
 }
 
-// A position on the canvas in CSS pixels as a page pixel.
+// A position on the canvas in CSS pixels as a page pixel: as the page
+// mapped the event (one rounding), else from the callback's whole CSS pixels.
 void pointAt(long targetX, long targetY) {
+    if (const int mapped = vnt_web_page_pointer(); mapped >= 0) {
+        input.x = std::clamp(mapped / 1024, 0, kPageWidth - 1);
+        input.y = std::clamp(mapped % 1024, 0, kPageHeight - 1);
+        return;
+    }
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 ||
         h <= 0)
@@ -342,7 +363,8 @@ private:
     std::optional<ScreenImage> inherited_;
     ChildValues given_;
     std::vector<uint32_t> rgb_;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint8_t> rgba_;   // the canvas's pixels as this host last drew them
+    bool canvasCurrent_ = false;  // the canvas shows rgba_ (another host may have drawn since)
 };
 
 WebHost::WebHost() {
@@ -450,19 +472,40 @@ void WebHost::present() {
                     kArrow[dy][dx] == 'W' ? 0xFFFFFFu : 0x000000u;
             }
     }
+    // Only the rows that changed since the last frame go to the canvas.
+    const bool whole = rgba_.empty() || !canvasCurrent_;
     rgba_.resize(static_cast<size_t>(kPagePixels) * 4);
-    for (size_t i = 0; i < rgb_.size(); ++i) {
-        rgba_[i * 4] = static_cast<uint8_t>(rgb_[i] >> 16);
-        rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb_[i] >> 8);
-        rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb_[i]);
-        rgba_[i * 4 + 3] = 255;
+    int first = kPageHeight, last = -1;
+    for (int y = 0; y < kPageHeight; ++y) {
+        bool changed = whole;
+        for (size_t i = static_cast<size_t>(y) * kPageWidth,
+                    e = static_cast<size_t>(y + 1) * kPageWidth;
+             i < e; ++i) {
+            const uint8_t r = static_cast<uint8_t>(rgb_[i] >> 16);
+            const uint8_t g = static_cast<uint8_t>(rgb_[i] >> 8);
+            const uint8_t b = static_cast<uint8_t>(rgb_[i]);
+            if (rgba_[i * 4] != r || rgba_[i * 4 + 1] != g || rgba_[i * 4 + 2] != b ||
+                rgba_[i * 4 + 3] != 255) {
+                rgba_[i * 4] = r;
+                rgba_[i * 4 + 1] = g;
+                rgba_[i * 4 + 2] = b;
+                rgba_[i * 4 + 3] = 255;
+                changed = true;
+            }
+        }
+        if (changed) {
+            first = std::min(first, y);
+            last = y;
+        }
     }
-    vnt_web_draw(rgba_.data());
+    canvasCurrent_ = true;
+    if (last >= first) vnt_web_draw(rgba_.data(), first, last - first + 1);
 }
 
 void WebHost::wait(double deadline, WaitKind kind) {
     const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
     bool told = false;
+    tellAwaited();
     for (;;) {
         present();
         if (!input.keys.empty() || input.news) break;
@@ -482,6 +525,7 @@ void WebHost::wait(double deadline, WaitKind kind) {
 }
 
 void WebHost::frameStep() {
+    tellAwaited();
     present();
     vnt_web_next_frame();
 }
@@ -502,6 +546,7 @@ int WebHost::runChild(const std::string& program, ScreenImage& screen, const Chi
         toParent.reset();
     }
     drawnOnce_ = false;  // the child's pointer may still be on the canvas
+    canvasCurrent_ = false;
     return status;
 }
 

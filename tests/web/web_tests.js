@@ -362,6 +362,11 @@ const kTests = [
   ['the page loads', pageLoads],
   ['bad data', badData],
 ];
+// The page on every device (device_tests.js): a page of their own, as they
+// change the page's size, its pixel ratio and touch.
+const kDeviceTests = require('./device_tests')({
+  assert, site, kClock, settle, waitForTrace, canvasPixels, assertArrowAt, pageRect, press,
+});
 
 async function main() {
   const extra = {};
@@ -385,10 +390,11 @@ async function main() {
       const chosen = kTests.filter(([name]) => !only || name.includes(only));
       const alone = chosen.filter(([name]) => name === 'the chain in the page');
       const rest = chosen.filter(([name]) => name !== 'the chain in the page');
+      const devices = kDeviceTests.filter(([name]) => !only || name.includes(only));
       const pages = [];
       try {
         const lanes = [];
-        for (const tests of [alone, rest]) {
+        for (const tests of [alone, rest, devices]) {
           if (!tests.length) continue;
           const target = await CDP.New({ port: browser.port, host: '127.0.0.1' });
           const page = await openPage(browser, target.id);
