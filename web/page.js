@@ -391,15 +391,16 @@
 
   function placeBar() {
     if (!keys.hidden) return;
-    bar.hidden = false;
-    bar.style.right = '8px';
-    bar.style.bottom = '8px';
     const picture = canvas.getBoundingClientRect();
-    const own = bar.getBoundingClientRect();
-    const w = own.width + 16, h = own.height + 16;
     const roomRight = window.innerWidth - picture.right, roomBelow = window.innerHeight - picture.bottom;
-    if (roomBelow >= h) return;  // under the picture, at the right
-    if (roomRight >= w) return;  // beside it, at the bottom
+    // Under the picture in a row, else beside it in a column, at the
+    // bottom right; else hidden.
+    for (const direction of ['row', 'column']) {
+      bar.hidden = false;
+      bar.style.flexDirection = direction;
+      const own = bar.getBoundingClientRect();
+      if (direction === 'row' ? roomBelow >= own.height + 16 : roomRight >= own.width + 16) return;
+    }
     bar.hidden = true;
   }
   window.addEventListener('resize', placeBar);
@@ -450,6 +451,8 @@
   // A reload or closing the tab while chips are at stake asks first.
   window.addEventListener('beforeunload', event => {
     if (!inGame || headless || vantorel.status !== undefined) return;
+    // A page that has had no gesture may not ask (the browser says so).
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     event.preventDefault();
     event.returnValue = '';
   });

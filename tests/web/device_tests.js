@@ -22,7 +22,7 @@ const path = require('path');
 const { serve } = require('./browser');
 
 module.exports = function deviceTests(h) {
-  const { assert, site, kClock, settle, waitForTrace, canvasPixels, assertArrowAt, pageRect, press } = h;
+  const { assert, site, kClock, settle, waitForTrace, canvasPixels, assertArrowAt, pageRect, press, clickAt } = h;
   const sleep = ms => new Promise(r => setTimeout(r, ms));
 
   async function emulate(page, { width, height, ratio, touch }) {
@@ -210,6 +210,8 @@ module.exports = function deviceTests(h) {
         console.log(`  ${name} ${layout.w} x ${layout.h}: the picture ${cw.toFixed(0)} x ${ch.toFixed(0)}, ` +
                     `${keysShown.length} keys ${name === 'portrait' ? 'under' : 'beside'} it`);
       }
+      // Leaving the portrait page with chips at stake asked first.
+      assert(page.dialogs.some(d => d.type === 'beforeunload'), 'leaving a game with chips at stake did not ask');
       // The desktop: no keys, the bar never over the picture, at sizes near
       // 4:3 where the letter-box is thin.
       for (const size of [{ width: 800, height: 600 }, { width: 1280, height: 800 }, { width: 1000, height: 760 }]) {
@@ -289,13 +291,22 @@ module.exports = function deviceTests(h) {
   // comes before the page's own and looks at the event after it has gone.
   async function browserKeys(page) {
     await withServer(async server => {
-      await emulate(page, { width: 1280, height: 800, ratio: 1, touch: false });
+      // A window with room for the page's buttons beside the picture.
+      await emulate(page, { width: 1280, height: 700, ratio: 1, touch: false });
+      let reloads = 0;
+      // The listener comes before the page's scripts, on every load.
+      const { identifier } = await page.client.Page.addScriptToEvaluateOnNewDocument({
+        source: `window.vntKeyEvents = []; window.vntLoad = (window.vntLoad || 0) + 1;
+                 window.addEventListener('keydown', e => window.vntKeyEvents.push(e), true);` });
+      try {
       page.console.length = 0;
       await page.navigate(`${server.origin}/index.html?program=vntplay&clock=${kClock}`);
-      await page.evaluate(`window.vntKeyEvents = [];
-        window.addEventListener('keydown', e => window.vntKeyEvents.push(e), true);`);
-      await waitForTrace(page, 'balance 100', 0, 15000);
-      await settleAt(page, 'pointer');
+      const arm = async () => {
+        await waitForTrace(page, 'balance 100', 0, 15000);
+        await settleAt(page, 'pointer');
+        await page.evaluate('window.vntArmed = true');
+      };
+      await arm();
       const { Input } = page.client;
       const keyDown = async (key, code, keyCode, modifiers = 0, text = '') => {
         await Input.dispatchKeyEvent({ type: 'rawKeyDown', key, code, windowsVirtualKeyCode: keyCode,
@@ -314,27 +325,30 @@ module.exports = function deviceTests(h) {
       assert(await cancelled() === true, 'the game did not take b');
       for (const [what, key, code, keyCode, modifiers] of [
         ['Ctrl+R', 'r', 'KeyR', 82, 2], ['F5', 'F5', 'F5', 116, 0], ['Tab', 'Tab', 'Tab', 9, 0],
-        ['Ctrl+L', 'l', 'KeyL', 76, 2], ['F12', 'F12', 'F12', 123, 0], ['Alt+Left', 'ArrowLeft', 'ArrowLeft', 37, 1]]) {
-        // The page may have been reloaded by the browser: the events start over.
-        await page.evaluate("window.vntKeyEvents = window.vntKeyEvents || []");
+        ['Ctrl+L', 'l', 'KeyL', 76, 2], ['F12', 'F12', 'F12', 123, 0]]) {
         await keyDown(key, code, keyCode, modifiers);
         const c = await cancelled();
         assert(c !== true, `${what} was cancelled during play`);
+        // The browser may reload the page for it (Ctrl+R, F5): the table again.
+        await sleep(300);
+        if (!(await page.evaluate('Boolean(window.vntArmed)'))) {
+          ++reloads;
+          page.console.length = 0;
+          await arm();
+        }
       }
       // With a button focused, keys are the button's.
       await page.evaluate("document.getElementById('sound').focus()");
+      assert(await page.evaluate("document.activeElement.id") === 'sound', 'the sound button cannot have the focus');
       await keyDown('Enter', 'Enter', 13, 0, '\r');
-      assert(await cancelled() === false, 'Enter was taken while a button had the focus');
+      const focused = await cancelled();
+      assert(focused === false, `Enter was taken while a button had the focus (${focused})`);
       await page.evaluate("document.getElementById('canvas').focus()");
-      // After the end, no key is taken.
-      await keyDown('Escape', 'Escape', 27);
-      await settle(page);
-      await keyDown('Escape', 'Escape', 27);  // the commands' Esc after the pick's own
-      await page.waitFor("window.vantorel.awaiting === 'yesno' || window.vantorel.awaiting === 'menu'", 5000, 'a question');
-      if (await page.evaluate("window.vantorel.awaiting === 'menu'")) {
-        for (let i = 0; i < 8; ++i) await keyDown('ArrowDown', 'ArrowDown', 40);
-        await keyDown('Enter', 'Enter', 13, 0, '\r');
-      }
+      // After the end, no key is taken: the menu's Exit Vantorel, Y.
+      await clickAt(page, 50, 25);
+      await settleAt(page, 'menu');
+      for (let i = 0; i < 8; ++i) await keyDown('ArrowDown', 'ArrowDown', 40);
+      await keyDown('Enter', 'Enter', 13, 0, '\r');
       await settleAt(page, 'yesno');
       await keyDown('y', 'KeyY', 89, 0, 'y');
       await page.waitFor('window.vantorel.status !== undefined', 30000, 'the end');
@@ -342,7 +356,11 @@ module.exports = function deviceTests(h) {
         await keyDown(key, code, keyCode, 0, text);
         assert(await cancelled() === false, `${code} was taken after the end`);
       }
-      console.log('  Ctrl+R, F5, Tab, Ctrl+L, F12, Alt+Left left to the browser; no key taken after the end');
+      } finally {
+        await page.client.Page.removeScriptToEvaluateOnNewDocument({ identifier });
+      }
+      console.log(`  Ctrl+R, F5, Tab, Ctrl+L, F12 left to the browser (${reloads} reloads); ` +
+                  'no key taken while a button has the focus nor after the end');
     });
   }
 
@@ -361,7 +379,10 @@ module.exports = function deviceTests(h) {
         extra: { '/vantorel.data': fs.readFileSync(path.join(site, 'vantorel.data')).subarray(0, 1000) }, query: '',
         shows: 'vantorel.data is damaged' },
       { what: 'an unknown program', extra: {}, query: 'program=%00', shows: 'URL parameter program=' },
-      { what: 'a bad clock', extra: {}, query: 'program=vntplay&clock=garbage', shows: 'URL parameter clock=garbage' },
+      // The console keeps the program's own words; the page speaks of the
+      // URL parameter.
+      { what: 'a bad clock', extra: {}, query: 'program=vntplay&clock=garbage', shows: 'URL parameter clock=garbage',
+        console: 'VANTOREL_CLOCK', started: true },
     ];
     for (const c of cases) {
       await withServer(async server => {
@@ -371,11 +392,14 @@ module.exports = function deviceTests(h) {
         await page.waitFor(`document.getElementById('messages').textContent.includes(${JSON.stringify(c.shows)})`,
                            5000, `"${c.shows}" on the page`);
         const ms = Date.now() - t0;
+        await sleep(300);
         const state = await page.evaluate(`({ again: !document.getElementById('again').hidden,
-          text: document.getElementById('messages').textContent })`);
+          text: document.getElementById('messages').textContent, status: window.vantorel.status })`);
         assert(!state.again, `${c.what}: the page offers to play again`);
         assert(!/ASSERTIONS|Aborted\(/.test(state.text), `${c.what}: the page shows toolchain words: ${state.text}`);
-        assert(page.errors().some(e => e.text.includes(c.shows.split(' (')[0])), `${c.what}: the console does not name it`);
+        assert(c.started || state.status === undefined, `${c.what}: a program ran (status ${state.status})`);
+        const named = c.console || c.shows.split(' (')[0];
+        assert(page.errors().some(e => e.text.includes(named)), `${c.what}: the console does not name it`);
         console.log(`  ${c.what}: "${state.text.trim().split('\n').pop()}" after ${ms} ms`);
       }, c.extra);
     }

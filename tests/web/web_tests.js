@@ -365,7 +365,7 @@ const kTests = [
 // The page on every device (device_tests.js): a page of their own, as they
 // change the page's size, its pixel ratio and touch.
 const kDeviceTests = require('./device_tests')({
-  assert, site, kClock, settle, waitForTrace, canvasPixels, assertArrowAt, pageRect, press,
+  assert, site, kClock, settle, waitForTrace, canvasPixels, assertArrowAt, pageRect, press, clickAt,
 });
 
 async function main() {
