@@ -339,10 +339,12 @@
       (show ? tools : bar).appendChild(document.getElementById(id));
     placeBar();
   }
+  // The keys' strip moves the picture: only after this touch has been
+  // mapped to the page where the player saw it.
   window.addEventListener('touchstart', () => {
     if (!touchSeen) {
       touchSeen = true;
-      updateKeysShown();
+      setTimeout(updateKeysShown, 0);
     }
   }, { capture: true, passive: true });
   if (coarse.addEventListener) coarse.addEventListener('change', updateKeysShown);

@@ -129,8 +129,8 @@ module.exports = function deviceTests(h) {
       await tapKey(page, 'Y');        // play again
       const balanceAt = await waitForTrace(page, 'balance ', outcomeAt);
       await settleAt(page, 'pointer');
-      // The menu and a chart: the menu box, Charts by its hotkey... by Up and
-      // Down to the item, Enter, a chart by its number, and out again.
+      // The menu and a chart: the menu box, Up to the first item and Down to
+      // Charts, Enter, a chart by its number, and out again.
       await tapPage(page, 50, 25);
       await settleAt(page, 'menu');
       for (let i = 0; i < 8; ++i) await tapKey(page, 'Up');
@@ -296,66 +296,66 @@ module.exports = function deviceTests(h) {
       let reloads = 0;
       // The listener comes before the page's scripts, on every load.
       const { identifier } = await page.client.Page.addScriptToEvaluateOnNewDocument({
-        source: `window.vntKeyEvents = []; window.vntLoad = (window.vntLoad || 0) + 1;
+        source: `window.vntKeyEvents = [];
                  window.addEventListener('keydown', e => window.vntKeyEvents.push(e), true);` });
       try {
-      page.console.length = 0;
-      await page.navigate(`${server.origin}/index.html?program=vntplay&clock=${kClock}`);
-      const arm = async () => {
-        await waitForTrace(page, 'balance 100', 0, 15000);
-        await settleAt(page, 'pointer');
-        await page.evaluate('window.vntArmed = true');
-      };
-      await arm();
-      const { Input } = page.client;
-      const keyDown = async (key, code, keyCode, modifiers = 0, text = '') => {
-        await Input.dispatchKeyEvent({ type: 'rawKeyDown', key, code, windowsVirtualKeyCode: keyCode,
-                                       nativeVirtualKeyCode: keyCode, modifiers });
-        if (text) await Input.dispatchKeyEvent({ type: 'char', key, code, text, unmodifiedText: text, modifiers });
-        await Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode,
-                                       nativeVirtualKeyCode: keyCode, modifiers });
-      };
-      const cancelled = async () => {
-        await sleep(50);
-        return page.evaluate('(() => { const e = window.vntKeyEvents.pop(); window.vntKeyEvents = []; return e ? e.defaultPrevented : null; })()');
-      };
-      // A key of the game is taken (the control: the listener sees the page
-      // cancel what the game takes).
-      await keyDown('b', 'KeyB', 66, 0, 'b');
-      assert(await cancelled() === true, 'the game did not take b');
-      for (const [what, key, code, keyCode, modifiers] of [
-        ['Ctrl+R', 'r', 'KeyR', 82, 2], ['F5', 'F5', 'F5', 116, 0], ['Tab', 'Tab', 'Tab', 9, 0],
-        ['Ctrl+L', 'l', 'KeyL', 76, 2], ['F12', 'F12', 'F12', 123, 0]]) {
-        await keyDown(key, code, keyCode, modifiers);
-        const c = await cancelled();
-        assert(c !== true, `${what} was cancelled during play`);
-        // The browser may reload the page for it (Ctrl+R, F5): the table again.
-        await sleep(300);
-        if (!(await page.evaluate('Boolean(window.vntArmed)'))) {
-          ++reloads;
-          page.console.length = 0;
-          await arm();
+        page.console.length = 0;
+        await page.navigate(`${server.origin}/index.html?program=vntplay&clock=${kClock}`);
+        const arm = async () => {
+          await waitForTrace(page, 'balance 100', 0, 15000);
+          await settleAt(page, 'pointer');
+          await page.evaluate('window.vntArmed = true');
+        };
+        await arm();
+        const { Input } = page.client;
+        const keyDown = async (key, code, keyCode, modifiers = 0, text = '') => {
+          await Input.dispatchKeyEvent({ type: 'rawKeyDown', key, code, windowsVirtualKeyCode: keyCode,
+                                         nativeVirtualKeyCode: keyCode, modifiers });
+          if (text) await Input.dispatchKeyEvent({ type: 'char', key, code, text, unmodifiedText: text, modifiers });
+          await Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode,
+                                         nativeVirtualKeyCode: keyCode, modifiers });
+        };
+        const cancelled = async () => {
+          await sleep(50);
+          return page.evaluate('(() => { const e = window.vntKeyEvents.pop(); window.vntKeyEvents = []; return e ? e.defaultPrevented : null; })()');
+        };
+        // A key of the game is taken (the control: the listener sees the page
+        // cancel what the game takes).
+        await keyDown('b', 'KeyB', 66, 0, 'b');
+        assert(await cancelled() === true, 'the game did not take b');
+        for (const [what, key, code, keyCode, modifiers] of [
+          ['Ctrl+R', 'r', 'KeyR', 82, 2], ['F5', 'F5', 'F5', 116, 0], ['Tab', 'Tab', 'Tab', 9, 0],
+          ['Ctrl+L', 'l', 'KeyL', 76, 2], ['F12', 'F12', 'F12', 123, 0]]) {
+          await keyDown(key, code, keyCode, modifiers);
+          const c = await cancelled();
+          assert(c !== true, `${what} was cancelled during play`);
+          // The browser may reload the page for it (Ctrl+R, F5): the table again.
+          await sleep(300);
+          if (!(await page.evaluate('Boolean(window.vntArmed)'))) {
+            ++reloads;
+            page.console.length = 0;
+            await arm();
+          }
         }
-      }
-      // With a button focused, keys are the button's.
-      await page.evaluate("document.getElementById('sound').focus()");
-      assert(await page.evaluate("document.activeElement.id") === 'sound', 'the sound button cannot have the focus');
-      await keyDown('Enter', 'Enter', 13, 0, '\r');
-      const focused = await cancelled();
-      assert(focused === false, `Enter was taken while a button had the focus (${focused})`);
-      await page.evaluate("document.getElementById('canvas').focus()");
-      // After the end, no key is taken: the menu's Exit Vantorel, Y.
-      await clickAt(page, 50, 25);
-      await settleAt(page, 'menu');
-      for (let i = 0; i < 8; ++i) await keyDown('ArrowDown', 'ArrowDown', 40);
-      await keyDown('Enter', 'Enter', 13, 0, '\r');
-      await settleAt(page, 'yesno');
-      await keyDown('y', 'KeyY', 89, 0, 'y');
-      await page.waitFor('window.vantorel.status !== undefined', 30000, 'the end');
-      for (const [key, code, keyCode, text] of [['Enter', 'Enter', 13, '\r'], [' ', 'Space', 32, ' '], ['b', 'KeyB', 66, 'b']]) {
-        await keyDown(key, code, keyCode, 0, text);
-        assert(await cancelled() === false, `${code} was taken after the end`);
-      }
+        // With a button focused, keys are the button's.
+        await page.evaluate("document.getElementById('sound').focus()");
+        assert(await page.evaluate("document.activeElement.id") === 'sound', 'the sound button cannot have the focus');
+        await keyDown('Enter', 'Enter', 13, 0, '\r');
+        const focused = await cancelled();
+        assert(focused === false, `Enter was taken while a button had the focus (${focused})`);
+        await page.evaluate("document.getElementById('canvas').focus()");
+        // After the end, no key is taken: the menu's Exit Vantorel, Y.
+        await clickAt(page, 50, 25);
+        await settleAt(page, 'menu');
+        for (let i = 0; i < 8; ++i) await keyDown('ArrowDown', 'ArrowDown', 40);
+        await keyDown('Enter', 'Enter', 13, 0, '\r');
+        await settleAt(page, 'yesno');
+        await keyDown('y', 'KeyY', 89, 0, 'y');
+        await page.waitFor('window.vantorel.status !== undefined', 30000, 'the end');
+        for (const [key, code, keyCode, text] of [['Enter', 'Enter', 13, '\r'], [' ', 'Space', 32, ' '], ['b', 'KeyB', 66, 'b']]) {
+          await keyDown(key, code, keyCode, 0, text);
+          assert(await cancelled() === false, `${code} was taken after the end`);
+        }
       } finally {
         await page.client.Page.removeScriptToEvaluateOnNewDocument({ identifier });
       }
