@@ -28,6 +28,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/awaited.h"
@@ -445,15 +446,55 @@ double WebHost::nextBlink() const {
     return (std::floor(t / kBlinkSeconds) + 1) * kBlinkSeconds;
 }
 
+// The rows an overlay covers, as first and last (last < first: none).
+std::pair<int, int> overlayRows(const Overlay& o) {
+    int first = kPageHeight, last = -1;
+    if (o.pointer) {
+        first = o.y;
+        last = std::min(kPageHeight - 1, o.y + static_cast<int>(std::size(kArrow)) - 1);
+    }
+    if (o.cursor) {
+        const int top = (o.row - 1) * kCellHeight + 11;
+        first = std::min(first, top);
+        last = std::max(last, top + 1);
+    }
+    return {first, last};
+}
+
 void WebHost::present() {
     const ScreenImage& s = screenToShow();
     const Overlay o = overlayNow();
     if (drawnOnce_ && o == shownOverlay_ && sameScreen(s, shown_)) return;
+    // The rows drawn again: every row on a canvas this host has not drawn,
+    // for a text screen or another palette; else the rows whose pixels
+    // changed and the rows under the overlay, before and now. An animation
+    // costs the rows it moves in.
+    int first = kPageHeight, last = -1;
+    if (!canvasCurrent_ || s.textMode || shown_.textMode || s.palette != shown_.palette) {
+        first = 0;
+        last = kPageHeight - 1;
+    } else {
+        for (int y = 0; y < kPageHeight; ++y) {
+            const size_t at = static_cast<size_t>(y) * kPageWidth;
+            if (std::memcmp(s.page.data() + at, shown_.page.data() + at, kPageWidth) == 0) continue;
+            first = std::min(first, y);
+            last = y;
+        }
+        for (const Overlay& v : {shownOverlay_, o}) {
+            const auto [top, bottom] = overlayRows(v);
+            if (bottom < top) continue;
+            first = std::min(first, top);
+            last = std::max(last, bottom);
+        }
+    }
     if (&s != &shown_) shown_ = s;
     shownOverlay_ = o;
     drawnOnce_ = true;
+    canvasCurrent_ = true;
+    if (last < first) return;
 
-    renderScreen(shown_, rgb_);
+    rgb_.resize(static_cast<size_t>(kPagePixels));
+    renderPageArea(shown_, rgb_, {0, first, kPageWidth, last - first + 1});
     if (o.cursor) {
         const int cell = (o.row - 1) * kTextColumns + (o.column - 1);
         const uint32_t colour =
@@ -472,34 +513,16 @@ void WebHost::present() {
                     kArrow[dy][dx] == 'W' ? 0xFFFFFFu : 0x000000u;
             }
     }
-    // Only the rows that changed since the last frame go to the canvas.
-    const bool whole = rgba_.empty() || !canvasCurrent_;
     rgba_.resize(static_cast<size_t>(kPagePixels) * 4);
-    int first = kPageHeight, last = -1;
-    for (int y = 0; y < kPageHeight; ++y) {
-        bool changed = whole;
-        for (size_t i = static_cast<size_t>(y) * kPageWidth,
-                    e = static_cast<size_t>(y + 1) * kPageWidth;
-             i < e; ++i) {
-            const uint8_t r = static_cast<uint8_t>(rgb_[i] >> 16);
-            const uint8_t g = static_cast<uint8_t>(rgb_[i] >> 8);
-            const uint8_t b = static_cast<uint8_t>(rgb_[i]);
-            if (rgba_[i * 4] != r || rgba_[i * 4 + 1] != g || rgba_[i * 4 + 2] != b ||
-                rgba_[i * 4 + 3] != 255) {
-                rgba_[i * 4] = r;
-                rgba_[i * 4 + 1] = g;
-                rgba_[i * 4 + 2] = b;
-                rgba_[i * 4 + 3] = 255;
-                changed = true;
-            }
-        }
-        if (changed) {
-            first = std::min(first, y);
-            last = y;
-        }
+    for (size_t i = static_cast<size_t>(first) * kPageWidth,
+                e = static_cast<size_t>(last + 1) * kPageWidth;
+         i < e; ++i) {
+        rgba_[i * 4] = static_cast<uint8_t>(rgb_[i] >> 16);
+        rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb_[i] >> 8);
+        rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb_[i]);
+        rgba_[i * 4 + 3] = 255;
     }
-    canvasCurrent_ = true;
-    if (last >= first) vnt_web_draw(rgba_.data(), first, last - first + 1);
+    vnt_web_draw(rgba_.data(), first, last - first + 1);
 }
 
 void WebHost::wait(double deadline, WaitKind kind) {
