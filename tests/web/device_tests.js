@@ -229,6 +229,15 @@ module.exports = function deviceTests(h) {
         })()`);
         assert(!found.keys, `${size.width} x ${size.height}: the on-screen keys show on a desktop`);
         assert(!found.over, `${size.width} x ${size.height}: the full-screen button lies over the picture`);
+        if (found.visible) {
+          // The sound setting outlives a reload (localStorage), and back.
+          for (const want of ['Sound: off', 'Sound: on']) {
+            await page.evaluate("document.getElementById('sound').click()");
+            await page.navigate(`${server.origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`);
+            const text = await page.evaluate("document.getElementById('sound').textContent");
+            assert(text === want, `after a reload the sound button says "${text}", not "${want}"`);
+          }
+        }
         console.log(`  ${size.width} x ${size.height}: the full-screen button ${found.visible ? 'beside the picture' : 'hidden (F11)'}`);
       }
     });
@@ -383,6 +392,8 @@ module.exports = function deviceTests(h) {
       // URL parameter.
       { what: 'a bad clock', extra: {}, query: 'program=vntplay&clock=garbage', shows: 'URL parameter clock=garbage',
         console: 'VANTOREL_CLOCK', started: true },
+      { what: 'a script that is not there', extra: {}, query: 'program=vntplay&host=headless&script=/scripts/nope.txt',
+        shows: 'URL parameter script=/scripts/nope.txt', console: 'cannot open', started: true },
     ];
     for (const c of cases) {
       await withServer(async server => {
