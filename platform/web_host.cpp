@@ -51,8 +51,9 @@ EM_JS(void, vnt_web_draw, (const uint8_t* rgba, int first, int count), {
     const canvas = Module['canvas'];
     if (!canvas) return;
     if (!Module.vntContext) Module.vntContext = canvas.getContext('2d');
+    // putImageData copies the pixels at once: a view of the module's memory will do.
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4, count * 640 * 4);
-    Module.vntContext.putImageData(new ImageData(pixels.slice(), 640, count), 0, first);
+    Module.vntContext.putImageData(new ImageData(pixels, 640, count), 0, first);
     if (Module['onFrame']) Module['onFrame']();
 });
 
@@ -96,10 +97,10 @@ EM_JS(void, vnt_web_wake, (), {
 // Sleeps until the browser's next frame (or 100 ms, for a hidden page).
 EM_ASYNC_JS(void, vnt_web_next_frame, (), {
     await new Promise(resolve => {
-        let done = false;
-        const once = () => { if (!done) { done = true; resolve(); } };
+        let done = false, timer = 0;
+        const once = () => { if (!done) { done = true; clearTimeout(timer); resolve(); } };
         requestAnimationFrame(once);
-        setTimeout(once, 100);
+        timer = setTimeout(once, 100);
     });
 });
 
