@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/areafill.h"
+#include "platform/awaited.h"
 #include "platform/glyphs.h"
 
 namespace vnt {
@@ -352,6 +353,7 @@ void setPointerLimits(Display& d, int xmin, int ymin, int xmax, int ymax) {
 
 void waitButtonOrKey(Display& d, int& buttons, int& key) {
     platform::Host& host = hostOf(d, "waitButtonOrKey");
+    const platform::AwaitScope awaiting(platform::Awaited::Pointer);
     for (;;) {
         if (host.keyAvailable()) {
             const int k = host.takeKey();
@@ -382,6 +384,7 @@ void waitButtonsReleased(Display& d) {
 
 int waitYesNo(Display& d) {
     platform::Host& host = hostOf(d, "waitYesNo");
+    const platform::AwaitScope awaiting(platform::Awaited::YesNo);
     for (;;) {
         if (host.keyAvailable()) {
             const int k = host.takeKey();

@@ -9,6 +9,7 @@
 
 #include "display/announce.h"
 #include "display/inklib.h"
+#include "platform/awaited.h"
 #include "platform/keycodes.h"
 
 namespace vnt {
@@ -117,6 +118,7 @@ void setListMenuOption(Display& d, int option, int value) {
 int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y, int& selection) {
     hostOf(d, "runListMenu");  // a menu reads input: it needs a host
     const ListMenuOptions& o = d.ink.menu;
+    const platform::AwaitScope awaiting(platform::Awaited::Menu);
 
     int n = 0;
     int w = 0;

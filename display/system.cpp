@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/awaited.h"
 #include "platform/errors.h"
 #include "platform/report.h"
 #include "platform/trace.h"
@@ -71,6 +72,7 @@ std::string readKey(Display& d) {
 
 int waitKey(Display& d) {
     platform::Host& host = hostOf(d, "waitKey");
+    const platform::AwaitScope awaiting(platform::takeExpected(platform::Awaited::AnyKey));
     for (;;) {
         const int key = host.takeKey();
         if (key != platform::kNoKey) return key >= platform::kExtended ? 0 : key;
@@ -80,6 +82,7 @@ int waitKey(Display& d) {
 
 void sleepSeconds(Display& d, uint32_t n) {
     platform::Host& host = hostOf(d, "sleepSeconds");
+    const platform::AwaitScope awaiting(platform::Awaited::AnyKey);
     if (n == 0) {
         while (!host.keyAvailable()) {
             host.wait(std::numeric_limits<double>::infinity(), platform::WaitKind::Prompt);

@@ -21,6 +21,7 @@
 #include "game/spin.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
+#include "platform/awaited.h"
 #include "platform/trace.h"
 
 namespace vnt {
@@ -124,7 +125,11 @@ BetState commands(GameProgram& g) {
         }
         if (!told) sayCommands(g);
         told = true;
-        const std::string key = readKeyWaiting(d, kForever);
+        std::string key;
+        {
+            const platform::AwaitScope awaiting(platform::Awaited::Commands);
+            key = readKeyWaiting(d, kForever);
+        }
         if (key.size() != 1) continue;  // extended keys do nothing here
         told = key[0] != 'm' && key[0] != 'c' && key[0] != 27;
         switch (key[0]) {

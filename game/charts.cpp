@@ -14,6 +14,7 @@
 #include "display/system.h"
 #include "display/vectorfont.h"
 #include "game/announce.h"
+#include "platform/awaited.h"
 
 namespace vnt {
 
@@ -155,6 +156,7 @@ void showCharts(GameProgram& g) {
     for (;;) {
         drawChartsMenu(d);
         if (shown == 0) sayChartsMenu(g);
+        platform::expectNext(platform::Awaited::Choice);
         const int choice = choiceOf(waitKey(d));
         setInk(d, kLabelInk);
         selectBitmapFont(d, 8);

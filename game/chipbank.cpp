@@ -20,6 +20,7 @@
 #include "game/announce.h"
 #include "game/statuspanel.h"
 #include "game/tablepage.h"
+#include "platform/awaited.h"
 
 namespace vnt {
 
@@ -54,6 +55,7 @@ long fieldValue(const std::string& text) {
 }
 
 NumberField readNumberField(Display& d, int entryMaxLength, std::string_view entryAllowedChars) {
+    const platform::AwaitScope awaiting(platform::Awaited::Number);
     std::string fieldText;
     int fieldLength = 0;
     bool cursorShown = false;

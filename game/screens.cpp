@@ -212,7 +212,13 @@ void showClosingNotice(GameProgram& g) {
     setScreenMode(d, ScreenMode::Text);
     static constexpr std::string_view kNotice[] = {
         "Vantorel is free software: copy it, share it, enjoy it.", "The Vantorel developers",
-        "Source, news and bug reports:", "see the README of your copy."};
+        "Source, news and bug reports:",
+#ifdef __EMSCRIPTEN__
+        // In the browser the README lies beside the page, linked under it.
+        "see the README, linked below."};
+#else
+        "see the README of your copy."};
+#endif
     setTextColour(d, kLightRed, kBlack);
     printAt(d, 2, 1, kNotice[0]);
     setTextColour(d, kLightGreen, kBlack);

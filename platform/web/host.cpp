@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/awaited.h"
 #include "platform/errors.h"
 #include "platform/handoff.h"
 #include "platform/host.h"
@@ -50,13 +51,15 @@
 // does not know it.
 
 // clang-format off
-// Draws 640 x 350 RGBA pixels on the canvas.
-EM_JS(void, vnt_web_draw, (const uint8_t* rgba), {
+// Draws the rows first .. first + count - 1 of 640 x 350 RGBA pixels on the
+// canvas (the rows that changed).
+EM_JS(void, vnt_web_draw, (const uint8_t* rgba, int first, int count), {
     const canvas = Module['canvas'];
     if (!canvas) return;
     if (!Module.vntContext) Module.vntContext = canvas.getContext('2d');
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4);
-    Module.vntContext.putImageData(new ImageData(pixels.slice(), 640, 350), 0, 0);
+    // putImageData copies the pixels at once: a view of the module's memory will do.
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4, count * 640 * 4);
+    Module.vntContext.putImageData(new ImageData(pixels, 640, count), 0, first);
     if (Module['onFrame']) Module['onFrame']();
 });
 
@@ -80,6 +83,19 @@ EM_JS(void, vnt_web_prompting, (int prompting), {
     if (Module['onPrompting']) Module['onPrompting'](prompting !== 0);
 });
 
+// Tells the page what the program waits for (platform/awaited.h), for the
+// on-screen keys.
+EM_JS(void, vnt_web_awaiting, (int what), {
+    if (Module['onAwaiting']) Module['onAwaiting'](what);
+});
+
+// The page pixel under the browser's pointer as the page mapped it from the
+// event's CSS position (x * 1024 + y), or -1 before the page has one.
+EM_JS(int, vnt_web_page_pointer, (), {
+    const p = Module['pagePointer'];
+    return p ? p[0] * 1024 + p[1] : -1;
+});
+
 EM_JS(void, vnt_web_wake, (), {
     if (Module.vntWake) Module.vntWake();
 });
@@ -87,26 +103,17 @@ EM_JS(void, vnt_web_wake, (), {
 // Sleeps until the browser's next frame (or 100 ms, for a hidden page).
 EM_ASYNC_JS(void, vnt_web_next_frame, (), {
     await new Promise(resolve => {
-        let done = false;
-        const once = () => { if (!done) { done = true; resolve(); } };
+        let done = false, timer = 0;
+        const once = () => { if (!done) { done = true; clearTimeout(timer); resolve(); } };
         requestAnimationFrame(once);
-        setTimeout(once, 100);
+        timer = setTimeout(once, 100);
     });
 });
 
-// A short square tone through Web Audio, once the page has had a gesture
-// (the page makes Module.vntAudio on the first key or click).
+// The beep: the page plays a short square tone through Web Audio once it
+// has had a gesture.
 EM_JS(void, vnt_web_beep, (), {
-    const audio = Module.vntAudio;
-    if (!audio || audio.state !== 'running') return;
-    const tone = audio.createOscillator();
-    const gain = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = 800;
-    gain.gain.value = 0.08;
-    tone.connect(gain).connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + 0.15);
+    if (Module['onBeep']) Module['onBeep']();
 });
 
 EM_JS(double, vnt_web_local_time_of_day, (), {
@@ -187,13 +194,28 @@ struct PageInput {
 
 PageInput input;
 
+// What the page was last told the program waits for.
+int toldAwaited = -1;
+void tellAwaited() {
+    const int what = static_cast<int>(awaited());
+    if (what == toldAwaited) return;
+    toldAwaited = what;
+    vnt_web_awaiting(what);
+}
+
 void arrived() {
     input.news = true;
     vnt_web_wake();
 }
 
-// A position on the canvas in CSS pixels as a page pixel.
+// A position on the canvas in CSS pixels as a page pixel: as the page
+// mapped the event (one rounding), else from the callback's whole CSS pixels.
 void pointAt(long targetX, long targetY) {
+    if (const int mapped = vnt_web_page_pointer(); mapped >= 0) {
+        input.x = std::clamp(mapped / 1024, 0, kPageWidth - 1);
+        input.y = std::clamp(mapped % 1024, 0, kPageHeight - 1);
+        return;
+    }
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 ||
         h <= 0)
@@ -371,7 +393,8 @@ private:
     std::string handoffPath_;  // where our last screen goes at the end
     ChildValues given_;
     std::vector<uint32_t> rgb_;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint8_t> rgba_;   // the canvas's pixels as this host last drew them
+    bool canvasCurrent_ = false;  // the canvas shows rgba_ (another host may have drawn since)
 };
 
 WebHost::WebHost() {
@@ -433,30 +456,73 @@ void WebHost::warpPointer(int x, int y) {
 
 void WebHost::forgetPresses() { input.latched = 0; }
 
+// The rows the marks cover, as first and last (last < first: none).
+std::pair<int, int> marksRows(const Marks& m) {
+    int first = kPageHeight, last = -1;
+    if (m.pointer) {
+        first = m.y;
+        last = std::min(kPageHeight - 1, m.y + kArrowHeight - 1);
+    }
+    if (m.cursorOn) {
+        const int top = (m.cursorRow - 1) * kCellHeight + kCursorTop;
+        first = std::min(first, top);
+        last = std::max(last, top + kCursorRows - 1);
+    }
+    return {first, last};
+}
+
 void WebHost::present() {
     const ScreenImage& s = screenToShow();
     const Marks marks = marksNow();
     if (drawnOnce_ && marks == shownMarks_ && sameScreen(s, shown_)) return;
+    // The rows drawn again: every row on a canvas this host has not drawn,
+    // for a text screen or another palette; else the rows whose pixels
+    // changed and the rows under the marks, before and now. An animation
+    // costs the rows it moves in.
+    int first = kPageHeight, last = -1;
+    if (!canvasCurrent_ || s.textMode || shown_.textMode || s.palette != shown_.palette) {
+        first = 0;
+        last = kPageHeight - 1;
+    } else {
+        for (int y = 0; y < kPageHeight; ++y) {
+            const size_t at = static_cast<size_t>(y) * kPageWidth;
+            if (std::memcmp(s.page.data() + at, shown_.page.data() + at, kPageWidth) == 0) continue;
+            first = std::min(first, y);
+            last = y;
+        }
+        for (const Marks& v : {shownMarks_, marks}) {
+            const auto [top, bottom] = marksRows(v);
+            if (bottom < top) continue;
+            first = std::min(first, top);
+            last = std::max(last, bottom);
+        }
+    }
     if (&s != &shown_) shown_ = s;
     shownMarks_ = marks;
     drawnOnce_ = true;
+    canvasCurrent_ = true;
+    if (last < first) return;
 
-    renderScreen(shown_, rgb_);
+    rgb_.resize(static_cast<size_t>(kPagePixels));
+    renderPageArea(shown_, rgb_, {0, first, kPageWidth, last - first + 1});
     drawMarks(shown_, marks, rgb_);
     rgba_.resize(static_cast<size_t>(kPagePixels) * 4);
-    for (size_t i = 0; i < rgb_.size(); ++i) {
+    for (size_t i = static_cast<size_t>(first) * kPageWidth,
+                e = static_cast<size_t>(last + 1) * kPageWidth;
+         i < e; ++i) {
         rgba_[i * 4] = static_cast<uint8_t>(rgb_[i] >> 16);
         rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb_[i] >> 8);
         rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb_[i]);
         rgba_[i * 4 + 3] = 255;
     }
-    vnt_web_draw(rgba_.data());
+    vnt_web_draw(rgba_.data(), first, last - first + 1);
 }
 
 void WebHost::wait(double deadline, WaitKind kind) {
     web::sayPending();
     const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
     bool told = false;
+    tellAwaited();
     for (;;) {
         present();
         if (!input.keys.empty() || input.news) break;
@@ -476,6 +542,7 @@ void WebHost::wait(double deadline, WaitKind kind) {
 }
 
 void WebHost::frameStep() {
+    tellAwaited();
     present();
     vnt_web_next_frame();
 }
@@ -495,6 +562,7 @@ int WebHost::runChild(const std::string& program, ScreenImage& screen, const Chi
         shown_ = screen;
     }
     drawnOnce_ = false;  // the child's pointer may still be on the canvas
+    canvasCurrent_ = false;
     return back.status;
 }
 

@@ -1,6 +1,9 @@
 // The page's side of Vantorel: the URL parameters, the trace on the console,
-// the shots and the exit status for tests (window.vantorel), full screen,
-// the sound after the first gesture, the offer to play again and speech.
+// the shots and the exit status for tests (window.vantorel), the module's
+// files fetched and checked before it starts, the on-screen keys of a touch
+// screen, the browser's own keys left to the browser, the pointer mapped to
+// the page, full screen, the sound after the first gesture, the settings
+// kept in localStorage, the offline copy, the offer to play again and speech.
 //
 // URL parameters: program=vntstart|vntplay|vnttour, host=headless,
 // script=URL (same origin), clock=HH:MM:SS.hh, mouse=0.
@@ -13,17 +16,71 @@
   const canvas = document.getElementById('canvas');
   const messages = document.getElementById('messages');
   const again = document.getElementById('again');
+  const end = document.getElementById('end');
+  const keys = document.getElementById('keys');
+  const bar = document.getElementById('bar');
+  const kPrograms = ['vntstart', 'vntplay', 'vnttour'];
+  // What the program waits for, as the host tells it (platform/awaited.h).
+  const kAwaited = ['nothing', 'any', 'yesno', 'number', 'commands', 'menu', 'choice', 'pointer'];
   // prompting: the program waits for input that only a key or a button can
-  // end (as the headless script's `idle` means it).
-  const vantorel = (window.vantorel = { shots: {}, status: undefined, prompting: false });
+  // end (as the headless script's `idle` means it); awaiting: what it waits
+  // for (one of kAwaited), which chooses the on-screen keys.
+  const vantorel = (window.vantorel = {
+    shots: {}, status: undefined, prompting: false, awaiting: 'nothing',
+    get audio() { return audio ? audio.state : 'none'; },
+  });
+
+  // ---------------------------------------------------------------------
+  // Messages: every report goes to the console and onto the page.
 
   function showMessage(text) {
     messages.hidden = false;
     messages.textContent += text + '\n';
   }
 
+  // A failure of the page itself, in the page's words: nothing starts.
+  let failed = false;
+  function fail(text) {
+    if (failed) return;
+    failed = true;
+    console.error(text);
+    showMessage(text);
+  }
+
+  // The program's reports keep their native words on the console; the page
+  // speaks of the URL parameters the player gave.
+  function pageWording(text) {
+    if (text.includes('VANTOREL_CLOCK'))
+      return `${text}\n(the URL parameter clock=${params.get('clock')} is not a time: write it as ` +
+             'clock=HH:MM:SS.hh, for example clock=12:00:00.00, or leave it out)';
+    if (scriptUrl && text.includes('/scripts/') && text.includes('cannot open'))
+      return `${text}\n(the URL parameter script=${scriptUrl} names no file of this site that could be fetched)`;
+    return text;
+  }
+
+  // ---------------------------------------------------------------------
+  // Settings kept in localStorage: the sound and whether the on-screen keys
+  // show (auto, on, off).
+
+  const settings = { sound: true, keys: 'auto' };
+  try {
+    Object.assign(settings, JSON.parse(localStorage.getItem('vantorel.settings') || '{}'));
+  } catch (e) { /* no storage, or not ours: the defaults */ }
+  function saveSettings() {
+    try { localStorage.setItem('vantorel.settings', JSON.stringify(settings)); } catch (e) { /* none */ }
+  }
+
+  // ---------------------------------------------------------------------
   // Trace lines arrive as bytes on a device of the module's file system;
   // each whole line goes to the console as "trace: LINE".
+
+  let inGame = false;  // the game runs: its chips and bets would be lost by a reload
+  function traced(line) {
+    console.log('trace: ' + line);
+    if (line.startsWith('balance ') || line.startsWith('bet ')) inGame = true;
+    else if (line.startsWith('end vntplay')) inGame = false;
+  }
+
   function makeTraceDevice(FS) {
     const device = FS.makedev(64, 0);
     const decoder = new TextDecoder();
@@ -37,7 +94,7 @@
         for (let i = 0; i < length; ++i) {
           const c = buffer[offset + i];
           if (c === 10) {
-            console.log('trace: ' + decoder.decode(new Uint8Array(line)));
+            traced(decoder.decode(new Uint8Array(line)));
             line = [];
           } else {
             line.push(c);
@@ -165,6 +222,7 @@
       .finally(() => Module.removeRunDependency('script'));
   }
 
+  let framesDrawn = 0;
   window.Module = {
     canvas: canvas,
     arguments: [program],
@@ -172,44 +230,325 @@
     print: text => console.log(text),
     printErr: text => {
       console.error(text);
-      showMessage(text);
+      if (!failed) showMessage(pageWording(text));
     },
     onPrompting: prompting => { vantorel.prompting = prompting; },
     onSpeech: utter,
-    onFrame: () => { if (window.vantorelFrameHook) window.vantorelFrameHook(canvas); },
+    onAwaiting: what => awaitingChanged(kAwaited[what] || 'nothing'),
+    onFrame: () => {
+      ++framesDrawn;
+      if (window.vantorelFrameHook) window.vantorelFrameHook(canvas);
+    },
+    onBeep: beep,
     onEnded: status => {
       collectShots(Module.FS);
       vantorel.status = status;
-      if (!headless) again.hidden = false;
+      inGame = false;
+      awaitingChanged('nothing');
+      // Play again only after a game that could start at all.
+      if (!headless) {
+        end.hidden = false;
+        again.hidden = framesDrawn === 0;
+      }
     },
-    onAbort: what => showMessage('Vantorel stopped: ' + what),
+    onAbort: what => {
+      if (failed) return;
+      fail(`Vantorel stopped: ${what}. Reload the page; if it stops again, the site's files may be damaged.`);
+    },
   };
 
-  // Full screen: the button, F11 and Alt+Enter (where the browser passes them).
+  // ---------------------------------------------------------------------
+  // Starting: the program's name is checked first; the module and its data
+  // are fetched and checked before the module's script runs, so a missing
+  // or damaged file is named on the page with what to do.
+
+  function fetchPart(name) {
+    return fetch(name, { credentials: 'same-origin' }).then(response => {
+      if (!response.ok)
+        throw new Error(`${name} could not be loaded (${response.status}): the site is incomplete; ` +
+                        'put all its files on the server again');
+      return response.arrayBuffer();
+    }, error => {
+      throw new Error(`${name} could not be loaded (${error.message}): check the network ` +
+                      'connection and reload the page');
+    });
+  }
+
+  function start() {
+    if (!kPrograms.includes(program)) {
+      fail(`The URL parameter program=${program} names no program of this site: use ` +
+           'program=vntstart (the default), program=vntplay or program=vnttour.');
+      return;
+    }
+    Promise.all([fetchPart('vantorel.wasm'), fetchPart('vantorel.data')]).then(([wasm, data]) => {
+      if (!WebAssembly.validate(new Uint8Array(wasm)))
+        throw new Error(`vantorel.wasm is damaged (${wasm.byteLength} bytes that are not a module): ` +
+                        'the site is incomplete; put all its files on the server again');
+      Module.wasmBinary = wasm;
+      Module.getPreloadedPackage = (name, size) => {
+        if (data.byteLength !== size) {
+          const text = `vantorel.data is damaged (${data.byteLength} bytes where the module expects ` +
+                       `${size}): the site is incomplete; put all its files on the server again`;
+          fail(text);
+          throw new Error(text);
+        }
+        return data;
+      };
+      const script = document.createElement('script');
+      script.src = 'vantorel.js';
+      script.onerror = () => fail('vantorel.js could not be loaded: the site is incomplete; ' +
+                                  'put all its files on the server again');
+      document.body.appendChild(script);
+    }).catch(error => fail(error.message));
+  }
+
+  // ---------------------------------------------------------------------
+  // Keys. Only while the game runs, and only keys it can use: the browser
+  // keeps Ctrl, Alt and Meta combinations (but Alt+Enter and F11, which
+  // switch full screen), F5, F12 and Tab, every key while a button or other
+  // control has the focus, and every key after the chain has ended. This
+  // listener comes before the module's own (both on the window, capturing):
+  // a key it keeps from the game never reaches it and is not cancelled.
+
+  let keySeen = false;
+  function gameMayTake(event) {
+    if (vantorel.status !== undefined || failed) return false;
+    if (event.ctrlKey || event.altKey || event.metaKey) return false;
+    if (event.key === 'F5' || event.key === 'F12' || event.key === 'Tab') return false;
+    const target = event.target;
+    return target === canvas || target === document.body || target === document.documentElement;
+  }
+  for (const kind of ['keydown', 'keyup', 'keypress']) {
+    window.addEventListener(kind, event => {
+      if (kind === 'keydown' && event.isTrusted) {
+        keySeen = true;
+        if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+          event.preventDefault();
+          toggleFullScreen();
+        }
+        updateKeysShown();
+      }
+      if (!gameMayTake(event)) event.stopImmediatePropagation();
+    }, true);
+  }
+
+  // The on-screen keys: the key names of the headless script, each sending
+  // what the physical key sends (key, code, keyCode) to the canvas.
+  const kKeyEvents = {
+    Y: ['y', 'KeyY', 89], N: ['n', 'KeyN', 78], Backspace: ['Backspace', 'Backspace', 8],
+    Enter: ['Enter', 'Enter', 13], s: ['s', 'KeyS', 83], Space: [' ', 'Space', 32],
+    m: ['m', 'KeyM', 77], b: ['b', 'KeyB', 66], c: ['c', 'KeyC', 67], Esc: ['Escape', 'Escape', 27],
+    Up: ['ArrowUp', 'ArrowUp', 38], Down: ['ArrowDown', 'ArrowDown', 40],
+  };
+  for (let d = 0; d <= 9; ++d) kKeyEvents[String(d)] = [String(d), `Digit${d}`, 48 + d];
+
+  function sendKey(name) {
+    const [key, code, keyCode] = kKeyEvents[name];
+    for (const type of ['keydown', 'keyup']) {
+      const event = new KeyboardEvent(type, { key, code, bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'keyCode', { get: () => keyCode });
+      Object.defineProperty(event, 'which', { get: () => keyCode });
+      canvas.dispatchEvent(event);
+    }
+  }
+
+  const kDigits = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0'];
+  const kKeySets = {
+    nothing: [], pointer: [],
+    any: ['Space'],
+    yesno: ['Y', 'N'],
+    number: [...kDigits, 'Backspace', 'Enter', 's'],
+    commands: ['m', 'b', 'c', 'Esc'],
+    menu: ['Up', 'Down', 'Enter', 'Esc'],
+    choice: kDigits,
+  };
+  const kHints = {
+    any: 'Tap the picture or Continue', pointer: 'Tap a spot to bet, SPIN to spin, MENU for the menu',
+    number: 'Type the number, then Enter', commands: '', menu: 'Choose with Up and Down, then Enter',
+    choice: 'Tap the number of your choice', yesno: '', nothing: '',
+  };
+  const buttons = Array.from(document.querySelectorAll('#pad button[data-key]'));
+  let shownSet = null, pendingHide = null;
+
+  function showSet(what) {
+    shownSet = what;
+    const wanted = new Set(kKeySets[what]);
+    for (const button of buttons) button.hidden = !wanted.has(button.dataset.key);
+    document.getElementById('hint').textContent = kHints[what] || '';
+  }
+
+  // A set appears at once; the keys go away only when nothing is awaited
+  // for a moment, so that they do not flicker between two questions.
+  function awaitingChanged(what) {
+    vantorel.awaiting = what;
+    if (pendingHide !== null) clearTimeout(pendingHide);
+    pendingHide = null;
+    if (kKeySets[what].length || what === 'pointer') showSet(what);
+    else if (shownSet !== what) pendingHide = setTimeout(() => { pendingHide = null; showSet(vantorel.awaiting); }, 300);
+  }
+
+  for (const button of buttons) {
+    // The keys never take the focus from the canvas (so a keyboard, where
+    // there is one, goes on reaching the game).
+    button.tabIndex = -1;
+    button.addEventListener('mousedown', event => event.preventDefault());
+    button.addEventListener('click', () => {
+      openAudio();
+      sendKey(button.dataset.key);
+    });
+  }
+
+  // Shown on a touch screen: once a touch has been seen, or while the
+  // primary pointer is coarse and no key has been pressed; the setting
+  // keys=on or keys=off decides otherwise.
+  let touchSeen = false;
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : { matches: false };
+  function updateKeysShown() {
+    const show = !headless && !failed && (settings.keys === 'on' ||
+      (settings.keys !== 'off' && (touchSeen || (coarse.matches && !keySeen))));
+    if (keys.hidden === !show) return;
+    keys.hidden = !show;
+    // The page's buttons live in the keys' strip while it shows.
+    const tools = document.getElementById('tools');
+    for (const id of ['sound', 'fullscreen', 'speech'])
+      (show ? tools : bar).appendChild(document.getElementById(id));
+    placeBar();
+  }
+  // The keys' strip moves the picture: only after this touch has been
+  // mapped to the page where the player saw it.
+  window.addEventListener('touchstart', () => {
+    if (!touchSeen) {
+      touchSeen = true;
+      setTimeout(updateKeysShown, 0);
+    }
+  }, { capture: true, passive: true });
+  if (coarse.addEventListener) coarse.addEventListener('change', updateKeysShown);
+
+  // A tap on the picture while any key will do is that key (Space), and no
+  // click: the press would otherwise wait for the next pointer reading.
+  canvas.addEventListener('touchend', event => {
+    if (vantorel.awaiting !== 'any' || vantorel.status !== undefined) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    openAudio();
+    sendKey('Space');
+  }, true);
+
+  // ---------------------------------------------------------------------
+  // The pointer: the page pixel under the event's CSS position, one
+  // rounding (the same sums as the window host's mapping). The module reads
+  // it for its own pointer and touch callbacks, which come after these.
+
+  function notePointer(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    const x = Math.floor((clientX - r.left) * 640 / r.width);
+    const y = Math.floor((clientY - r.top) * 350 / r.height);
+    Module.pagePointer = [Math.min(Math.max(x, 0), 639), Math.min(Math.max(y, 0), 349)];
+  }
+  for (const kind of ['pointermove', 'pointerdown', 'pointerup'])
+    window.addEventListener(kind, event => notePointer(event.clientX, event.clientY), { capture: true, passive: true });
+  window.addEventListener('touchstart', event => {
+    if (event.touches.length) notePointer(event.touches[0].clientX, event.touches[0].clientY);
+  }, { capture: true, passive: true });
+
+  // ---------------------------------------------------------------------
+  // Full screen: the button, F11 and Alt+Enter (where the browser passes
+  // them). The desktop's bar sits in the letter-box, never over the
+  // picture: where there is no room for it, it is out of sight.
+
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else document.getElementById('screen').requestFullscreen().catch(() => {});
+    else document.getElementById('stage').requestFullscreen().catch(() => {});
   }
   document.getElementById('fullscreen').addEventListener('click', () => {
     toggleFullScreen();
     canvas.focus();
   });
-  window.addEventListener('keydown', event => {
-    if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
-      event.preventDefault();
-      toggleFullScreen();
-    }
-  }, true);
-  again.addEventListener('click', () => location.reload());
 
-  // The beep needs an audio context, which a page may open only after a gesture.
-  function openAudio() {
-    if (Module.vntAudio || !window.AudioContext) return;
-    Module.vntAudio = new AudioContext();
-    Module.vntAudio.resume().catch(() => {});
+  function placeBar() {
+    if (!keys.hidden) return;
+    const picture = canvas.getBoundingClientRect();
+    const roomRight = window.innerWidth - picture.right, roomBelow = window.innerHeight - picture.bottom;
+    // Under the picture in a row, else beside it in a column, at the
+    // bottom right; else hidden.
+    // Without room the bar leaves the screen but not the page: its
+    // switches stay in the accessibility tree and reachable by keyboard
+    // (F9 for speech, F11 for full screen).
+    for (const direction of ['row', 'column']) {
+      bar.hidden = false;
+      bar.classList.remove('unseen');
+      bar.style.flexDirection = direction;
+      const own = bar.getBoundingClientRect();
+      if (direction === 'row' ? roomBelow >= own.height + 16 : roomRight >= own.width + 16) return;
+    }
+    bar.classList.add('unseen');
   }
-  for (const kind of ['keydown', 'pointerdown', 'touchend'])
-    window.addEventListener(kind, openAudio, { capture: true, once: false, passive: true });
+  window.addEventListener('resize', placeBar);
+
+  // ---------------------------------------------------------------------
+  // Sound: the beep is a short square tone through Web Audio. A page may
+  // start an audio context only after a gesture (touchend, click, keydown);
+  // it is made or resumed then, and resumed when a beep finds it suspended.
+
+  let audio = null;
+  function openAudio() {
+    if (!window.AudioContext) return;
+    if (!audio) {
+      try { audio = new AudioContext(); } catch (e) { return; }
+    }
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+  for (const kind of ['touchend', 'click', 'keydown'])
+    window.addEventListener(kind, openAudio, { capture: true, passive: true });
+
+  function beep() {
+    if (!settings.sound || !audio) return;
+    const play = () => {
+      const tone = audio.createOscillator();
+      const gain = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 800;
+      gain.gain.value = 0.08;
+      tone.connect(gain).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.15);
+    };
+    if (audio.state === 'running') play();
+    else audio.resume().then(() => { if (audio.state === 'running') play(); }).catch(() => {});
+  }
+
+  const soundButton = document.getElementById('sound');
+  function showSound() { soundButton.textContent = settings.sound ? 'Sound: on' : 'Sound: off'; }
+  soundButton.addEventListener('click', () => {
+    settings.sound = !settings.sound;
+    saveSettings();
+    showSound();
+    canvas.focus();
+  });
+  showSound();
+
+  // ---------------------------------------------------------------------
+  // A reload or closing the tab while chips are at stake asks first.
+  window.addEventListener('beforeunload', event => {
+    if (!inGame || headless || vantorel.status !== undefined) return;
+    // A page that has had no gesture may not ask (the browser says so).
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
+  again.addEventListener('click', () => location.reload());
   canvas.addEventListener('contextmenu', event => event.preventDefault());
+
+  // The offline copy: a service worker keeps the site's files for play
+  // without a network (not for the test pages of host=headless).
+  if ('serviceWorker' in navigator && !headless && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+
+  showSet('nothing');
+  updateKeysShown();
+  placeBar();
   canvas.focus();
+  start();
 })();

@@ -36,7 +36,7 @@ add_custom_target(vnt_native_data
 
 # The host layer of the page (platform/CMakeLists.txt): the core, the
 # headless host (a script in the page), and the web host in the window
-# host's place with its children in the module (web/child.cpp in child.cpp's
+# host's place with its children in the module (platform/web/child.cpp in child.cpp's
 # place). The data files lie at the root of the module's file system.
 set(VANTOREL_DATADIR "/")
 set(VANTOREL_DATADIR_FROM_BINDIR ".")
@@ -73,12 +73,19 @@ target_link_options(vantorel PRIVATE
   ${preload})
 set_property(TARGET vantorel APPEND PROPERTY LINK_DEPENDS ${native_data})
 
-# The page beside the module.
+# The page beside the module, its web app manifest and icon, the README the
+# closing notice points to, and the service worker of the offline copy.
 set(page_outputs)
-foreach(file index.html page.js page.css)
-  add_custom_command(OUTPUT ${VANTOREL_SITE}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${VANTOREL_SITE}/${file}
+foreach(file index.html page.js page.css manifest.webmanifest icon.svg ../../README.md)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${VANTOREL_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${VANTOREL_SITE}/${name}
     DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${file})
-  list(APPEND page_outputs ${VANTOREL_SITE}/${file})
+  list(APPEND page_outputs ${VANTOREL_SITE}/${name})
 endforeach()
-add_custom_target(vnt_page ALL DEPENDS ${page_outputs})
+add_custom_command(OUTPUT ${VANTOREL_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${VANTOREL_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/sw.js
+          -P ${CMAKE_SOURCE_DIR}/platform/web/site_build.cmake
+  DEPENDS vantorel ${page_outputs} ${CMAKE_SOURCE_DIR}/platform/web/sw.js ${CMAKE_SOURCE_DIR}/platform/web/site_build.cmake
+  COMMENT "Naming the offline copy's cache by the build")
+add_custom_target(vnt_page ALL DEPENDS ${page_outputs} ${VANTOREL_SITE}/sw.js)

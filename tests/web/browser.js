@@ -21,6 +21,9 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
+  '.md': 'text/markdown; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The value after `name` on the command line, or `fallback`.
@@ -39,8 +42,9 @@ function buildFolders() {
 }
 
 // Serves `root` at http://127.0.0.1:PORT/ and the files of `extra` (URL
-// path -> file name, or the bytes themselves) beside it.
-function serve(root, extra = {}) {
+// path -> file name, or the bytes themselves) beside it; on a free port
+// unless `port` names one.
+function serve(root, extra = {}, port = 0) {
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     let file = extra[urlPath];
@@ -68,11 +72,20 @@ function serve(root, extra = {}) {
       response.end(bytes);
     });
   });
+  // A stopped server ends the browser's open connections too.
+  const sockets = new Set();
+  server.on('connection', socket => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
+    server.listen(port, '127.0.0.1', () => {
       resolve({ server, origin: `http://127.0.0.1:${server.address().port}`,
-                close: () => new Promise(done => server.close(done)) });
+                close: () => new Promise(done => {
+                  server.close(done);
+                  for (const socket of sockets) socket.destroy();
+                }) });
     });
   });
 }
@@ -97,7 +110,7 @@ function launch() {
   const args = [
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--no-first-run',
     '--no-default-browser-check', '--disable-extensions', '--disable-background-networking',
-    '--mute-audio', '--window-size=1280,960', '--disable-crash-reporter', '--disable-breakpad',
+    '--mute-audio', '--autoplay-policy=user-gesture-required', '--window-size=1280,960', '--disable-crash-reporter', '--disable-breakpad',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   args.push('about:blank');
@@ -181,6 +194,13 @@ async function openPage(browser, targetId) {
   });
   Log.entryAdded(({ entry }) => {
     if (entry.level === 'error') page.console.push({ type: 'log-error', text: `${entry.text} ${entry.url || ''}` });
+  });
+  // A page that asks before it is left (chips at stake) is left: the
+  // question is accepted and noted in page.dialogs.
+  page.dialogs = [];
+  Page.javascriptDialogOpening(({ type, message }) => {
+    page.dialogs.push({ type, message });
+    Page.handleJavaScriptDialog({ accept: true }).catch(() => {});
   });
   await Promise.all([Runtime.enable(), Page.enable(), Log.enable()]);
   page.evaluate = async expression => {

@@ -148,6 +148,35 @@ async function main() {
         }
         console.log(`key to canvas frame: median ${median(latencies).toFixed(1)} ms, ` +
                     `max ${Math.max(...latencies).toFixed(1)} ms over ${latencies.length} keys`);
+
+        // On a phone: a 390 x 844 touch screen at pixel ratio 3.
+        const { Emulation } = page.client;
+        await Emulation.setDeviceMetricsOverride({ width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+        await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+        const phone = [];
+        for (let i = 0; i < 3; ++i) {
+          await page.navigate(url);
+          await page.waitFor('window.vntTableAt > 0', 10000, 'the table');
+          phone.push(await page.evaluate('window.vntTableAt'));
+        }
+        console.log(`navigation to the first table frame on a phone (390 x 844, ratio 3, touch): ` +
+                    `${phone.map(t => t.toFixed(0)).join(', ')} ms (median ${median(phone).toFixed(0)} ms)`);
+        await Emulation.clearDeviceMetricsOverride();
+        await Emulation.setTouchEmulationEnabled({ enabled: false });
+
+        // The launcher's title: Chromium's CPU over its animation's first 10 s
+        // (the rolling ball, the splitting balls, the growing boxes).
+        await page.navigate(`${server.origin}/index.html?clock=${kClock}`);
+        await page.waitFor('window.vntFirstFrameAt > 0', 10000, 'the first frame');
+        // The hook stops reading the canvas back (the title is not the table).
+        await page.evaluate('window.vntTableAt = 1; window.vntTitleFrames = 0; ' +
+                            'window.vantorelFrameHook = () => { window.vntTitleFrames++; }');
+        const titleBefore = treeCpuSeconds(browser.proc.pid), t1 = Date.now();
+        await sleep(10000);
+        const titleUsed = treeCpuSeconds(browser.proc.pid) - titleBefore, titleSeconds = (Date.now() - t1) / 1000;
+        console.log(`Chromium's CPU during the launcher's title for ${titleSeconds.toFixed(1)} s: ` +
+                    `${titleUsed.toFixed(2)} s, ${(100 * titleUsed / titleSeconds).toFixed(2)} % of one core (limit 2 %), ` +
+                    `${await page.evaluate('window.vntTitleFrames')} frames drawn`);
       } finally {
         await page.close();
       }

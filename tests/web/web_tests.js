@@ -385,7 +385,11 @@ async function speechInThePage(page, origin) {
   assert(native.spoken.length > 10, `the native speech log has ${native.spoken.length} lines`);
   const web = await runInPage(page, origin, 'vntplay', 'speech.txt', false);
   assert(web.status === 0, `the page's run ended with ${web.status}`);
-  const difference = firstDifference(native.spoken, await spokenInPage(page));
+  // The closing notice sends a player of the page to the README linked
+  // under it, and a player of a copy to the copy's README.
+  const expected = native.spoken.map(line => line.replace('see the README of your copy.',
+                                                          'see the README, linked below.'));
+  const difference = firstDifference(expected, await spokenInPage(page));
   assert(difference === null, `the live region differs from the speech log at ${difference}`);
   assert(firstDifference(native.trace, web.trace) === null, 'the traces differ with speech');
 
@@ -452,6 +456,11 @@ const kTests = [
   ['bad data', badData],
   ['speech', speechInThePage],
 ];
+// The page on every device (device_tests.js): a page of their own, as they
+// change the page's size, its pixel ratio and touch.
+const kDeviceTests = require('./device_tests')({
+  assert, site, kClock, settle, waitForTrace, canvasPixels, assertArrowAt, pageRect, press, clickAt,
+});
 
 async function main() {
   const extra = {};
@@ -476,10 +485,11 @@ async function main() {
       const chosen = kTests.filter(([name]) => !only || name.includes(only));
       const alone = chosen.filter(([name]) => name === 'the chain in the page');
       const rest = chosen.filter(([name]) => name !== 'the chain in the page');
+      const devices = kDeviceTests.filter(([name]) => !only || name.includes(only));
       const pages = [];
       try {
         const lanes = [];
-        for (const tests of [alone, rest]) {
+        for (const tests of [alone, rest, devices]) {
           if (!tests.length) continue;
           const target = await CDP.New({ port: browser.port, host: '127.0.0.1' });
           const page = await openPage(browser, target.id);
