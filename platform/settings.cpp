@@ -229,6 +229,12 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     if (slash != std::string::npos && slash > 0 && !makeDirectories(dir, error)) return false;
+    // A FIFO, a device or a directory of that name is not ours to replace.
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
+        error = path + " is not a plain file; it is left alone";
+        return false;
+    }
 
     std::string temporary = path + ".XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());

@@ -334,8 +334,9 @@ TEST_F(SignalTest, ASignalToTheParentEndsTheChildAndLeavesNoHandOverFile) {
 
 // A hand-over file whose parent is gone (one left by a killed run, or a
 // parent that died while its child started) is never taken for a fresh
-// one: the child ends at once and removes it.
-TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTaken) {
+// one, nor removed: the child ends with a report naming it, and whatever
+// stands at that name (a hand-over, or any file at all) is left as it was.
+TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTakenNorRemoved) {
     Handoff handoff;
     handoff.screen.palette = kDefaultPalette;
     handoff.values = {{"from", "parent"},    {"clock.timeOfDay", "0"}, {"clock.elapsed", "0"},
@@ -344,14 +345,34 @@ TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTaken) {
                       {"mouse.buttons", "0"}};
     const std::string stale = scratch.file("vantorel-handoff-stale");
     ASSERT_TRUE(writeHandoff(stale, handoff));
-    const ProgramRun run = vnt::testing::runProgram("vnt_platform_child", "key e\n",
-                                                    RunOptions()
-                                                        .named("stale-handoff")
-                                                        .with("VANTOREL_HANDOFF", stale)
-                                                        .with("VANTOREL_PARENT_PID", "1"));
-    EXPECT_EQ(run.status, 128 + SIGTERM) << run.errors;
-    EXPECT_TRUE(run.trace.empty()) << "the child ran";
-    EXPECT_FALSE(fs::exists(stale));
+    const std::string staleBytes = readText(stale);
+    writeText(scratch.file("victim"), "precious\n");
+    const struct {
+        std::string path, bytes, parent;
+    } cases[] = {
+        {stale, staleBytes, "1"},
+        {scratch.file("victim"), "precious\n", "1"},
+        {scratch.file("victim"), "precious\n", "not a number"},
+        {scratch.file("victim"), "precious\n", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const ProgramRun run =
+            vnt::testing::runProgram("vnt_platform_child", "key e\n",
+                                     RunOptions()
+                                         .named("stale-handoff-" + std::to_string(n++))
+                                         .with("VANTOREL_HANDOFF", c.path)
+                                         .with("VANTOREL_PARENT_PID", c.parent));
+        EXPECT_EQ(run.status, 2) << run.errors;
+        EXPECT_NE(run.errors.find("vnt_platform_child: hand-over: " + c.path +
+                                  " is left alone: VANTOREL_PARENT_PID is '" + c.parent + "'"),
+                  std::string::npos)
+            << run.errors;
+        for (const std::string& line : run.trace)
+            EXPECT_FALSE(line.starts_with("child ")) << "the child ran: " << line;
+        ASSERT_TRUE(fs::exists(c.path)) << c.path;
+        EXPECT_EQ(readText(c.path), c.bytes) << c.path;
+    }
 }
 
 // A child that a signal ended is reported to the parent as such.
