@@ -36,9 +36,20 @@ bool numberIn(const std::string& text, int low, int high, int& out) {
 }
 
 bool flag(const std::string& text, bool& out) {
-    if (text != "0" && text != "1") return false;
-    out = text == "1";
-    return true;
+    const std::optional<bool> value = flagFromText(text);
+    if (value) out = *value;
+    return value.has_value();
+}
+
+// 0 (as large as fits) or a scale as the option takes it.
+bool scale(const std::string& text, int& out) {
+    if (text == "0") {
+        out = 0;
+        return true;
+    }
+    const std::optional<int> value = scaleFromText(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 std::string systemError(const std::string& what, int error) {
@@ -131,7 +142,7 @@ Settings parseSettings(const std::string& text, std::string& fault) {
         } else if (key == "mute") {
             ok = flag(value, s.mute);
         } else if (key == "scale") {
-            ok = numberIn(value, 0, kMaxOptionScale, s.scale);
+            ok = scale(value, s.scale);
         } else if (key == "aspect") {
             const std::optional<Aspect> aspect = aspectFromText(value);
             ok = aspect.has_value();

@@ -24,6 +24,7 @@
 #include "platform/palette.h"
 #include "platform/program.h"
 #include "platform/render.h"
+#include "platform/report.h"
 #include "platform/settings.h"
 #include "platform/window_host_parts.h"
 #include "platform/window_icon.h"
@@ -72,6 +73,8 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     // same file again and keep quiet about it.
     if (handoffPath_.empty() && !start.settingsWarning.empty())
         std::fprintf(stderr, "%s: %s\n", program_.c_str(), start.settingsWarning.c_str());
+    if (handoffPath_.empty())
+        for (const std::string& warning : start.warnings) report(program_ + ": " + warning);
 
     // Our own handlers pass SIGINT, SIGTERM and SIGHUP to a child program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
