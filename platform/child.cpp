@@ -50,8 +50,7 @@ volatile sig_atomic_t pendingSignal = 0;
 // A hand-over file this program may remove, and the file it must still be.
 struct OwnHandoff {
     char path[4096];
-    dev_t device;
-    ino_t inode;
+    FileIdentity identity;
 };
 OwnHandoff givenHandoff;  // the one this program was given and read
 OwnHandoff madeHandoff;   // the one it made for its child
@@ -59,8 +58,7 @@ OwnHandoff madeHandoff;   // the one it made for its child
 void keep(OwnHandoff& own, const std::string& path, const FileIdentity& identity) {
     const size_t n = path.size() < sizeof own.path - 1 ? path.size() : 0;  // too long: not kept
     own.path[0] = '\0';
-    own.device = static_cast<dev_t>(identity.device);
-    own.inode = static_cast<ino_t>(identity.inode);
+    own.identity = identity;
     std::memcpy(own.path, path.data(), n);
     own.path[n] = '\0';
 }
@@ -70,8 +68,8 @@ void keep(OwnHandoff& own, const std::string& path, const FileIdentity& identity
 void removeIfStillOurs(const OwnHandoff& own) {
     if (own.path[0] == '\0') return;
     struct stat there {};
-    if (lstat(own.path, &there) == 0 && S_ISREG(there.st_mode) && there.st_dev == own.device &&
-        there.st_ino == own.inode)
+    if (lstat(own.path, &there) == 0 && S_ISREG(there.st_mode) && own.identity.known() &&
+        identityOf(there) == own.identity)
         unlink(own.path);
 }
 
@@ -167,9 +165,7 @@ std::string makeHandoffFile(const std::string& bytes) {
         throw ProgramError{"runProgram", "cannot create a hand-over file in " +
                                              path.substr(0, path.rfind('/')) + ": " +
                                              std::strerror(errno)};
-    struct stat made {};
-    fstat(fd, &made);
-    keep(madeHandoff, path, {static_cast<unsigned long long>(made.st_dev), made.st_ino});
+    keep(madeHandoff, path, FileIdentity{});
     // Written through the descriptor mkstemp gave: the very file it made.
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -184,6 +180,9 @@ std::string makeHandoffFile(const std::string& bytes) {
             left -= static_cast<size_t>(put);
         }
     }
+    // The file as written is the one to find at the name later.
+    struct stat made {};
+    if (fstat(fd, &made) == 0) madeHandoff.identity = identityOf(made);
     if (close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         removeIfStillOurs(madeHandoff);
@@ -197,8 +196,7 @@ std::string makeHandoffFile(const std::string& bytes) {
 std::string removeHandoffFile(const std::string& path) {
     const SignalsHeld held;
     if (path != madeHandoff.path) return path + " is left alone: this program did not make it";
-    const std::string fault = removeOwnFile(
-        path, {static_cast<unsigned long long>(madeHandoff.device), madeHandoff.inode});
+    const std::string fault = removeOwnFile(path, madeHandoff.identity);
     madeHandoff.path[0] = '\0';
     return fault;
 }

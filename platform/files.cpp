@@ -50,7 +50,7 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
     }
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
-    if (known) out.identity = {static_cast<unsigned long long>(info.st_dev), info.st_ino};
+    if (known) out.identity = identityOf(info);
     if (!known || !S_ISREG(info.st_mode)) {
         out.fault = FileFault::NotRegular;
         out.message = path + " is " + kindOfFile(info.st_mode) + ", not a regular file";
@@ -132,7 +132,7 @@ std::string removeOwnFile(const std::string& path, const FileIdentity& identity,
         if (errno == ENOENT) return "";
         return path + " is left alone: " + std::strerror(errno);
     }
-    const FileIdentity found{static_cast<unsigned long long>(there.st_dev), there.st_ino};
+    const FileIdentity found = identityOf(there);
     if (!S_ISREG(there.st_mode))
         return path + " is left alone: it is " + kindOfFile(there.st_mode) +
                ", not the file this program made or read";
@@ -147,7 +147,17 @@ std::string removeOwnFile(const std::string& path, const FileIdentity& identity,
 FileIdentity identityOfName(const std::string& path) {
     struct stat there {};
     if (::lstat(path.c_str(), &there) != 0) return {};
-    return {static_cast<unsigned long long>(there.st_dev), there.st_ino};
+    return identityOf(there);
+}
+
+FileIdentity identityOf(const struct ::stat& info) {
+    FileIdentity identity;
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.regular = S_ISREG(info.st_mode);
+    identity.changed = static_cast<long long>(info.st_ctim.tv_sec);
+    identity.changedNanoseconds = static_cast<long long>(info.st_ctim.tv_nsec);
+    return identity;
 }
 
 }  // namespace vnt::platform

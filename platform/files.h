@@ -7,15 +7,23 @@
 #include <cstddef>
 #include <string>
 
+struct stat;  // <sys/stat.h>
+
 namespace vnt::platform {
 
-// Which file a name led to: its device and inode. Two names with the same
-// identity are one file; a file put in the place of another has another.
+// Which file a name led to: its device and inode, whether it is a regular
+// file, and when it last changed (so that a new file that got the inode
+// number of a removed one is told apart). A file put in the place of
+// another has another identity.
 struct FileIdentity {
     unsigned long long device = 0, inode = 0;
+    bool regular = false;
+    long long changed = 0, changedNanoseconds = 0;
     bool known() const { return device != 0 || inode != 0; }
     bool operator==(const FileIdentity&) const = default;
 };
+// The identity in what stat, fstat or lstat gave.
+FileIdentity identityOf(const struct ::stat& info);
 
 // What is wrong with a file that was to be read.
 enum class FileFault { None, Missing, NotRegular, TooLarge, Unreadable };

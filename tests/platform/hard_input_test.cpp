@@ -375,6 +375,81 @@ TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTakenNorRemoved) {
     }
 }
 
+// The hand-over file replaced while the child runs (by a link to a victim,
+// a FIFO, or another file): the child's write-back leaves it alone and says
+// so, the parent says what it lost and leaves it alone too, and neither
+// waits for ever.
+TEST_F(SignalTest, AHandOverFileReplacedWhileTheChildRunsIsLeftAloneByBoth) {
+    const std::string victim = scratch.file("victim");
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+        std::function<bool(const std::string&)> unchanged;
+    } cases[] = {
+        {"a link to a victim", [&](const std::string& at) { fs::create_symlink(victim, at); },
+         [&](const std::string& at) {
+             return fs::is_symlink(at) && fs::read_symlink(at) == victim;
+         }},
+        {"a FIFO", [](const std::string& at) { mkfifo(at.c_str(), 0600); },
+         [](const std::string& at) { return fs::is_fifo(fs::symlink_status(at)); }},
+        {"another file", [](const std::string& at) { writeText(at, "someone else's\n"); },
+         [](const std::string& at) {
+             return fs::is_regular_file(fs::symlink_status(at)) &&
+                    readText(at) == "someone else's\n";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.file("tmp"));
+        writeText(victim, "precious\n");
+        Family f;
+        fs::remove(scratch.file("trace.txt"));
+        ASSERT_TRUE(startFamily(f, scratch, "key r\nkey h\nkey q\n"));
+        family = f;
+        // The process that holds, other than `not`; -1 after ten seconds.
+        auto holding = [&](pid_t other) {
+            for (int i = 0; i < 1000; ++i) {
+                for (const std::string& line : readLines(f.tracePath))
+                    if (line.starts_with("child holding ") && std::stoi(line.substr(14)) != other)
+                        return static_cast<pid_t>(std::stoi(line.substr(14)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return static_cast<pid_t>(-1);
+        };
+        const pid_t child = holding(-1);
+        ASSERT_GT(child, 0) << readText(scratch.file("stderr.txt"));
+        const std::vector<std::string> files = handoffFiles(f.tmp);
+        ASSERT_EQ(files.size(), 1u);
+        const std::string handoff = files[0];
+        fs::remove(handoff);
+        c.replace(handoff);
+        kill(child, SIGUSR1);
+        // The parent took none of the child's keys back: it reads the same
+        // 'h' again, and holds in its turn.
+        const pid_t parent = holding(child);
+        EXPECT_EQ(parent, f.parent)
+            << readText(f.tracePath) << readText(scratch.file("stderr.txt"));
+        if (parent > 0) kill(parent, SIGUSR1);
+
+        const bool ended = endsSoon(f.parent);
+        EXPECT_TRUE(ended) << "the parent waits for ever";
+        if (!ended) kill(f.parent, SIGKILL);
+        family.parent = -1;
+        if (!endsSoon(child)) kill(child, SIGKILL);
+        EXPECT_EQ(readText(victim), "precious\n");
+        EXPECT_TRUE(c.unchanged(handoff)) << handoff;
+        const std::string errors = readText(scratch.file("stderr.txt"));
+        EXPECT_NE(errors.find("cannot hand the last screen back: " + handoff +
+                              " is no longer the hand-over file the parent gave"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("vnt_platform_child handed nothing back"), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(handoff + " is left alone"), std::string::npos) << errors;
+        fs::remove(handoff);
+    }
+}
+
 // A child that a signal ended is reported to the parent as such.
 TEST_F(SignalTest, AChildKilledByASignalIsToldApartFromAnExitStatus) {
     ASSERT_TRUE(startFamily(family, scratch, "key r\nwait 1\nkey k\n"));
