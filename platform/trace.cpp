@@ -33,12 +33,22 @@ bool isStandardStream(const struct stat& opened) {
 }
 
 // Opens the trace file for appending without ever waiting: a regular file
-// (made when missing), a character device such as /dev/null or a terminal,
-// or our own standard output or error. Anything else (a FIFO, a directory,
-// a socket) is refused; -1 with `fault` naming the path and the reason.
+// of that name (made when missing), a character device such as /dev/null
+// or a terminal, or our own standard output or error (/dev/stdout, even
+// when it is a pipe or a file). A link leads only to the last two: a link
+// to some other file is not followed, so that a file that is not ours is
+// never written through a name that only points at it. Anything else (a
+// FIFO, a directory, a socket) is refused; -1 with `fault` naming the path
+// and the reason.
 int openTraceFile(const char* path, std::string& fault) {
-    const int fd =
-        ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(path, kFlags | O_CREAT | O_NOFOLLOW, 0666);
+    bool throughLink = false;
+    if (fd < 0 && errno == ELOOP) {
+        // A link: followed, but never to make a file where it points.
+        throughLink = true;
+        fd = ::open(path, kFlags);
+    }
     if (fd < 0) {
         const int error = errno;
         // A FIFO with nobody reading it cannot be opened without waiting.
@@ -56,7 +66,16 @@ int openTraceFile(const char* path, std::string& fault) {
         ::close(fd);
         return -1;
     }
-    if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !isStandardStream(info)) {
+    const bool standard = isStandardStream(info);
+    if (throughLink && !S_ISCHR(info.st_mode) && !standard) {
+        fault = std::string("cannot write ") + path + ": it is a symbolic link to " +
+                kindOfFile(info.st_mode) +
+                " (a link is followed only to a character device or to our own standard "
+                "output or error)";
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !standard) {
         fault = std::string("cannot write ") + path + ": it is " + kindOfFile(info.st_mode) +
                 ", not a regular file or a character device";
         ::close(fd);
