@@ -20,6 +20,26 @@ namespace fs = std::filesystem;
 
 namespace vnt::harm {
 
+namespace {
+// What describe says of one path, without what a directory holds.
+std::string describeOne(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return path + ": gone\n";
+    std::string out = path + ": mode " + std::to_string(info.st_mode);
+    if (S_ISREG(info.st_mode)) out += " holds '" + vnt::testing::readText(path) + "'";
+    if (S_ISLNK(info.st_mode)) out += " to " + fs::read_symlink(path).string();
+    if (S_ISCHR(info.st_mode)) out += " device " + std::to_string(info.st_rdev);
+    return out + "\n";
+}
+
+std::vector<std::string> everyPathIn(const std::string& dir) {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+}  // namespace
+
 std::string describe(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return path + ": gone\n";
@@ -58,7 +78,7 @@ HarmWorld::HarmWorld() {
     bool ignored = false;
     makeKinds(world_, "", ignored);
     vnt::testing::writeText(world_ + "/empty", "");
-    worldAtStart_ = describe(world_);
+    for (const std::string& path : everyPathIn(world_)) worldAtStart_ += describeOne(path);
     resetPlay();
 }
 
@@ -78,8 +98,19 @@ void HarmWorld::resetPlay() {
 }
 
 std::string HarmWorld::worldChanges() const {
-    const std::string now = describe(world_);
+    std::string now;
+    for (const std::string& path : everyPathIn(world_))
+        if (worldAtStart_.find(path + ": ") != std::string::npos) now += describeOne(path);
+    // A file that is gone is missing from the listing.
     return now == worldAtStart_ ? "" : "the world folder was\n" + worldAtStart_ + "and is\n" + now;
+}
+
+std::vector<std::string> HarmWorld::takeNewInWorld() {
+    std::vector<std::string> added;
+    for (const std::string& path : everyPathIn(world_))
+        if (worldAtStart_.find(path + ": ") == std::string::npos) added.push_back(path);
+    for (const std::string& path : added) fs::remove_all(path);
+    return added;
 }
 
 std::string HarmWorld::playChanges() const {

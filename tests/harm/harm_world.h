@@ -38,8 +38,12 @@ public:
     std::string play(const std::string& name) const { return scratch_.path + "/play/" + name; }
     std::string root() const { return scratch_.path; }
     bool hasDevice() const { return hasDevice_; }
-    // Whether the world folder is as it was made; what changed otherwise.
+    // Whether each file of the world folder is as it was made; what changed
+    // otherwise.
     std::string worldChanges() const;
+    // The files that runs added to the world folder since the last call
+    // (a shot in world/dir, through play/dirlink), removed again.
+    std::vector<std::string> takeNewInWorld();
     // Whether each kind in the play folder is still what it was: the
     // victim file may only have grown at its end (a trace appends); the
     // directory may hold new files beside "inside" (shots). "" or what
