@@ -204,13 +204,14 @@ ChildReturn runChildProgram(const std::string& program, Handoff out, const Child
     // A child that a signal ended handed nothing back; one that ended by
     // itself marked what it wrote as its own.
     const bool byItself = result.status >= 0 && result.status < kEndedBySignal;
-    std::string fault = readBack(path, result.back);
-    if (fault.empty() && !markedAs(result.back, "child"))
-        fault = "it holds what this program wrote, not what the child wrote back";
-    result.returned = byItself && fault.empty();
-    // The player should know what did not come back.
-    if (byItself && !result.returned)
-        report(program + " handed nothing back through the hand-over file (" + fault +
+    const std::string fault = readBack(path, result.back);
+    result.returned = byItself && fault.empty() && markedAs(result.back, "child");
+    // What did not come back is said: a file that is no longer a hand-over
+    // of ours, or a child that ended well without writing its screen back
+    // (one that failed has said why itself).
+    if (byItself && !result.returned && (!fault.empty() || result.status == 0))
+        report(program + " handed nothing back through the hand-over file (" +
+               (fault.empty() ? "it holds what this program wrote" : fault) +
                "): its last screen and its host's values are lost");
     if (const std::string left = removeHandoffFile(path); !left.empty()) report(left);
     if (!result.returned) result.back = Handoff{};

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace vnt::platform {
 
 namespace {
@@ -243,7 +245,8 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     // A FIFO, a device or a directory of that name is not ours to replace.
     struct stat there {};
     if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
-        error = path + " is not a plain file; it is left alone";
+        error = "cannot replace " + path + ": it is " + kindOfFile(there.st_mode) +
+                ", which is left alone";
         return false;
     }
 
