@@ -14,8 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -186,6 +188,34 @@ TEST_F(HardInputTest, AnUnwritableTraceStopsTheRunWithAReport) {
     }
 }
 
+// The trace opens without waiting: a FIFO is refused with a report (and
+// never waited on for a reader), while /dev/null and /dev/stdout (here a
+// link to the run's own standard output file) take the lines as a user
+// expects.
+TEST_F(HardInputTest, TheTraceIsNeverWaitedOnAndGoesToDevicesAndOurOwnOutput) {
+    const std::string fifo = scratch.file("trace.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ProgramRun refused =
+        vnt::testing::runProgram("vnt_platform_child", "key e\n",
+                                 RunOptions().named("trace-fifo").with("VANTOREL_TRACE", fifo));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.errors.find("trace: cannot write " + fifo + ": it is a FIFO"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const ProgramRun toNull = vnt::testing::runProgram(
+        "vnt_platform_child", "key e\n",
+        RunOptions().named("trace-null").with("VANTOREL_TRACE", "/dev/null"));
+    EXPECT_EQ(toNull.status, 7) << toNull.errors;
+    const ProgramRun toStdout = vnt::testing::runProgram(
+        "vnt_platform_child", "key e\n",
+        RunOptions().named("trace-stdout").with("VANTOREL_TRACE", "/dev/stdout"));
+    EXPECT_EQ(toStdout.status, 7) << toStdout.errors;
+    EXPECT_NE(readText(toStdout.folder + "/stdout.txt").find("start vnt_platform_child"),
+              std::string::npos);
+}
+
 // A shot replaces a link of its name instead of writing through it, and a
 // shot that cannot be written stops the run with a report, status 2.
 TEST_F(HardInputTest, ShotsNeverFollowALinkAndAFailedShotIsReported) {
@@ -209,7 +239,9 @@ TEST_F(HardInputTest, ShotsNeverFollowALinkAndAFailedShotIsReported) {
         "vnt_platform_child", "key a\n",
         RunOptions().named("shot-fails").with("VANTOREL_SHOTS", scratch.file("victim.txt")));
     EXPECT_EQ(failed.status, 2);
-    EXPECT_NE(failed.errors.find("shot: cannot write " + scratch.file("victim.txt") + "/last.png"),
+    // The report says why, as the system does.
+    EXPECT_NE(failed.errors.find("shot: cannot write " + scratch.file("victim.txt") +
+                                 "/last.png: " + std::strerror(ENOTDIR)),
               std::string::npos)
         << failed.errors;
     EXPECT_EQ(readText(scratch.file("victim.txt")), "precious");
