@@ -35,8 +35,10 @@ constexpr size_t kLongestHandoff = 1024 * 1024;
 
 constexpr const char* kFrom = "from";
 
-// The hand-over file this program was given, as it read it.
-FileIdentity givenFile;
+// The hand-over file this program was given, as it read it, by its path
+// (in the web build the programs run one inside the other in one module,
+// each with a file of its own).
+std::map<std::string, FileIdentity> givenFiles;
 constexpr std::string_view kGiven = "given.";
 
 // The values a parent gives that a program started on its own takes from
@@ -243,7 +245,7 @@ ParentHandoff readParentHandoff() {
         throw ProgramError{"hand-over", fault};
     if (!markedAs(parent.handoff, "parent"))
         throw ProgramError{"hand-over", parent.path + " is not one a parent wrote"};
-    givenFile = identity;
+    givenFiles[parent.path] = identity;
     // Only a child of a parent of ours removes the file when a signal ends it.
     if (std::getenv("VANTOREL_PARENT_PID") != nullptr) ownGivenHandoff(parent.path, identity);
     for (const auto& [key, value] : parent.handoff.values)
@@ -258,9 +260,10 @@ void handBack(const std::string& path, Handoff handoff) {
     // in its place (a link, a FIFO, another file) is left alone.
     std::string fault;
     const FileIdentity now = identityOfName(path);
+    const auto given = givenFiles.find(path);
     if (!now.known())
         fault = path + " is gone";
-    else if (now != givenFile)
+    else if (given == givenFiles.end() || now != given->second)
         fault = path + " is no longer the hand-over file the parent gave; it is left alone";
     else
         writeHandoff(path, handoff, &fault);
