@@ -63,8 +63,9 @@ struct FullScreenCase {
     const char* program;
     bool windowManager;
     const char* scale;  // VANTOREL_SCALE; "": the largest that fits
-    // The game (also as the launcher's child, in the launcher's window's
-    // place and size): its screen stands still once the pointer pick waits.
+    // What shows that the screen stands still: the game's pointer pick
+    // (also as the launcher's child, in the launcher's window's place and
+    // size), or the tour's " * Press any key * " prompt.
     bool pick;
 };
 
@@ -90,10 +91,14 @@ TEST_P(FullScreenAndBack, TheWindowGetsItsOwnSizeBackAndThePageFillsIt) {
     focusWindow(before);
     ScreenReader screen;
     ASSERT_TRUE(screen.connected());
-    // The game's table after its banner: the pick puts the pointer at (400, 150).
+    // The game's table after its banner: the pick puts the pointer at
+    // (400, 150). The tour's prompt is white in (524, 3)-(635, 14).
     if (c.pick) {
         ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(before, 400, 150); }, 60))
             << "no pointer pick";
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return screen.count(before, 524, 3, 635, 14, 15) > 20; }, 60))
+            << "no prompt";
     }
     // A screen that stays as it is (the program waits for the player).
     std::vector<uint32_t> page;
