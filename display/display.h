@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "display/mousedriver.h"
@@ -109,6 +110,9 @@ struct Display {
     VectorFont font;
     uint32_t seed = 0x050000;  // the random generator's 24-bit state
     MissingFileWording missingFileWording;
+    // The picture file last loaded into each picture buffer (by its first
+    // word), so that a fault found when it is drawn names the file.
+    std::map<const uint16_t*, std::string> pictureFiles;
 };
 
 // Connects the display to its host and shows the screen through it.

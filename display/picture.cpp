@@ -37,7 +37,7 @@ uint8_t* drawingPage(Display& d) {
 
 }  // namespace
 
-void loadPicture(Display&, const std::string& file, std::span<uint16_t> buffer) {
+void loadPicture(Display& d, const std::string& file, std::span<uint16_t> buffer) {
     const std::string path = platform::findDataFile(file);
     // A picture is its header and at most 65535 bytes; anything after them
     // is not read.
@@ -71,6 +71,7 @@ void loadPicture(Display&, const std::string& file, std::span<uint16_t> buffer) 
                           std::to_string(got) + " of " + std::to_string(length) + " bytes");
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + kHeaderBytes;
 
+    if (!buffer.empty()) d.pictureFiles[buffer.data()] = file;
     for (size_t i = 0; i < length; ++i) {
         uint16_t& word = buffer[i / 2];
         if (i % 2 == 0)
@@ -91,14 +92,18 @@ void putPicture(Display& d, double x, double y, std::span<const uint16_t> buffer
 
     const int width = buffer[0];
     const int height = buffer[1];
+    // The file the picture came from, for the messages.
+    const auto loaded = d.pictureFiles.find(buffer.data());
+    const std::string from =
+        loaded != d.pictureFiles.end() ? "picture file \"" + loaded->second + "\": " : "";
     if (width == 0 || height == 0)
-        stopWithError("putPicture", "the picture is " + std::to_string(width) + " x " +
+        stopWithError("putPicture", from + "the picture is " + std::to_string(width) + " x " +
                                         std::to_string(height) + " pixels");
     const size_t needed = static_cast<size_t>(pictureImageBytes(width, height));
     if (needed > buffer.size() * 2)
-        stopWithError("putPicture", "a " + std::to_string(width) + " x " + std::to_string(height) +
-                                        " picture needs " + std::to_string(needed) +
-                                        " bytes but the buffer holds " +
+        stopWithError("putPicture", from + "a " + std::to_string(width) + " x " +
+                                        std::to_string(height) + " picture needs " +
+                                        std::to_string(needed) + " bytes but the buffer holds " +
                                         std::to_string(buffer.size() * 2));
 
     const PagePoint p = mapPoint(d, x, y);

@@ -78,7 +78,6 @@ double nextTickDeadline(platform::Host& host) {
 }  // namespace
 
 void checkFilePresent(Display& d, const std::string& name) {
-    namespace fs = std::filesystem;
     const std::string path = platform::findDataFile(name);
     const platform::FileContents file = platform::readRegularFile(path, kLongestFont);
     if (file.fault == platform::FileFault::Missing)
@@ -87,10 +86,12 @@ void checkFilePresent(Display& d, const std::string& name) {
         stopWithError("checkFilePresent", "the font file " + file.message);
     if (file.bytes.empty()) {
         // An empty file counts as missing and is not left behind, but only
-        // the working directory's own: an installed one is not ours to delete.
-        std::error_code ec;
-        if (inWorkingDirectory(path)) fs::remove(path, ec);
-        showMissingFile(d, name, path + " is empty");
+        // the working directory's own: an installed one is not ours to
+        // delete. It is removed only while its name still leads, without a
+        // link, to the very empty file that was read.
+        std::string left;
+        if (inWorkingDirectory(path)) left = platform::removeOwnFile(path, file.identity, true);
+        showMissingFile(d, name, path + " is empty" + (left.empty() ? "" : "; " + left));
     }
 
     if (file.bytes == d.font.readFrom) return;

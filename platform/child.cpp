@@ -7,12 +7,17 @@
 // end it at once, and a child removes the hand-over file it was given (a
 // parent takes nothing back from a killed child). A child also gets SIGTERM
 // when its parent dies, however it died, so that it never runs on alone.
+//
+// A hand-over file is removed only while its name still leads to the very
+// file (device and inode) that this program made, or read and found to be
+// a hand-over of ours: whatever was put in its place is left alone.
 #include "platform/child.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +30,8 @@
 
 #include "platform/datafiles.h"
 #include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/handoff.h"
 #include "platform/host.h"
 
 extern char** environ;
@@ -40,20 +47,37 @@ constexpr std::string_view kParentVariable = "VANTOREL_PARENT_PID=";
 // What the signal handler needs, set up before any signal can use it.
 volatile sig_atomic_t runningChild = 0;  // its process id; 0 when none runs
 volatile sig_atomic_t pendingSignal = 0;
-char givenHandoff[4096];  // the hand-over file this program was given
-char madeHandoff[4096];   // the one it made for its child
+// A hand-over file this program may remove, and the file it must still be.
+struct OwnHandoff {
+    char path[4096];
+    FileIdentity identity;
+};
+OwnHandoff givenHandoff;  // the one this program was given and read
+OwnHandoff madeHandoff;   // the one it made for its child
 
-void copyPath(char (&to)[4096], const std::string& path) {
-    const size_t n = path.size() < sizeof to - 1 ? path.size() : 0;  // too long: not kept
-    std::memcpy(to, path.data(), n);
-    to[n] = '\0';
+void keep(OwnHandoff& own, const std::string& path, const FileIdentity& identity) {
+    const size_t n = path.size() < sizeof own.path - 1 ? path.size() : 0;  // too long: not kept
+    own.path[0] = '\0';
+    own.identity = identity;
+    std::memcpy(own.path, path.data(), n);
+    own.path[n] = '\0';
 }
 
-// Removes the hand-over files and ends the program by `signal`. Only calls
-// that are safe in a signal handler.
+// Removes the file when its name still leads to it. Only calls that are
+// safe in a signal handler.
+void removeIfStillOurs(const OwnHandoff& own) {
+    if (own.path[0] == '\0') return;
+    struct stat there {};
+    if (lstat(own.path, &there) == 0 && S_ISREG(there.st_mode) && own.identity.known() &&
+        identityOf(there) == own.identity)
+        unlink(own.path);
+}
+
+// Removes the hand-over files that are still ours and ends the program by
+// `signal`. Only calls that are safe in a signal handler.
 [[noreturn]] void endBySignal(int signal) {
-    if (madeHandoff[0] != '\0') unlink(madeHandoff);
-    if (givenHandoff[0] != '\0') unlink(givenHandoff);
+    removeIfStillOurs(madeHandoff);
+    removeIfStillOurs(givenHandoff);
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -98,20 +122,40 @@ void handleSignals() {
     action.sa_flags = SA_RESTART;
     for (int s : kForwardedSignals) sigaction(s, &action, nullptr);
 
-    // A child of ours knows its parent's process id. Only then is the
-    // hand-over file one that a parent made for it, which it may remove.
+    // A child of ours knows its parent's process id. The parent may die in
+    // any way, even by SIGKILL: we hear of it. (One that died before we
+    // could hear of it is found by parentIsGone.)
     const char* given = std::getenv("VANTOREL_HANDOFF");
     const char* parent = std::getenv("VANTOREL_PARENT_PID");
     if (given == nullptr || *given == '\0' || parent == nullptr) return;
-    copyPath(givenHandoff, given);
-    // The parent may die in any way, even by SIGKILL: we hear of it.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // A parent that died before we could hear of it: nobody is there to
-    // play for, and the file it left is not ours to read.
-    if (std::strtol(parent, nullptr, 10) != static_cast<long>(getppid())) endBySignal(SIGTERM);
 }
 
-std::string makeHandoffFile() {
+std::string parentIsGone() {
+    const char* parent = std::getenv("VANTOREL_PARENT_PID");
+    if (parent == nullptr) return "";
+    const std::string text = parent;
+    const pid_t ours = getppid();
+    char* end = nullptr;
+    errno = 0;
+    const long named = std::strtol(parent, &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || named != static_cast<long>(ours))
+        return "VANTOREL_PARENT_PID is '" + text + "', but the parent of this program is process " +
+               std::to_string(ours) + ": the program that made it is gone";
+    return "";
+}
+
+void ownGivenHandoff(const std::string& path, const FileIdentity& identity) {
+    const SignalsHeld held;
+    keep(givenHandoff, path, identity);
+}
+
+void ownMadeHandoff(const std::string& path, const FileIdentity& identity) {
+    const SignalsHeld held;
+    if (path == madeHandoff.path) keep(madeHandoff, path, identity);
+}
+
+std::string makeHandoffFile(const std::string& bytes) {
     const char* tmp = std::getenv("TMPDIR");
     std::string path =
         std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vantorel-handoff-XXXXXX";
@@ -121,15 +165,40 @@ std::string makeHandoffFile() {
         throw ProgramError{"runProgram", "cannot create a hand-over file in " +
                                              path.substr(0, path.rfind('/')) + ": " +
                                              std::strerror(errno)};
-    close(fd);
-    copyPath(madeHandoff, path);
+    keep(madeHandoff, path, FileIdentity{});
+    // Written through the descriptor mkstemp gave: the very file it made.
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t put = write(fd, p, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            error = put < 0 ? errno : ENOSPC;
+        } else {
+            p += put;
+            left -= static_cast<size_t>(put);
+        }
+    }
+    // The file as written is the one to find at the name later.
+    struct stat made {};
+    if (fstat(fd, &made) == 0) madeHandoff.identity = identityOf(made);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        removeIfStillOurs(madeHandoff);
+        madeHandoff.path[0] = '\0';
+        throw ProgramError{"runProgram",
+                           "cannot write the hand-over file " + path + ": " + std::strerror(error)};
+    }
     return path;
 }
 
-void removeHandoffFile(const std::string& path) {
+std::string removeHandoffFile(const std::string& path) {
     const SignalsHeld held;
-    std::remove(path.c_str());
-    if (path == madeHandoff) madeHandoff[0] = '\0';
+    if (path != madeHandoff.path) return path + " is left alone: this program did not make it";
+    const std::string fault = removeOwnFile(path, madeHandoff.identity);
+    madeHandoff.path[0] = '\0';
+    return fault;
 }
 
 int spawnSibling(const std::string& program, const std::string& handoffPath) {
@@ -173,8 +242,12 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
     while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     runningChild = 0;
-    // A signal that came while the child ran ends us too, now that it is gone.
-    if (pendingSignal != 0) endBySignal(pendingSignal);
+    // A signal that came while the child ran ends us too, now that it is
+    // gone; what the child wrote back is ours to remove once it is proved so.
+    if (pendingSignal != 0) {
+        takeBackHandoff(handoffPath);
+        endBySignal(pendingSignal);
+    }
     if (result < 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return kEndedBySignal + WTERMSIG(status);

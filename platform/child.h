@@ -7,6 +7,8 @@
 
 namespace vnt::platform {
 
+struct FileIdentity;  // platform/files.h
+
 // Starts the program file `program` that lies beside the running one (no
 // shell, no PATH search) with VANTOREL_HANDOFF=handoffPath added to its
 // environment, and waits for it. Returns its exit status, or -1 when it
@@ -17,12 +19,29 @@ int spawnSibling(const std::string& program, const std::string& handoffPath);
 // Sets up what SIGINT, SIGTERM and SIGHUP do (programMain calls it first):
 // passed on to a running child, after which the program ends by the same
 // signal; without a child the program ends at once. Either way the
-// hand-over files are removed. A child also ends when its parent dies.
+// hand-over files that are still ours are removed. A child also ends when
+// its parent dies.
 void handleSignals();
 
-// A new, empty hand-over file in the temporary directory, which a signal
-// removes until removeHandoffFile does.
-std::string makeHandoffFile();
-void removeHandoffFile(const std::string& path);
+// Why the parent named by VANTOREL_PARENT_PID is not this program's own
+// (it is gone, or the value names no process); "" when it is, or when the
+// variable is not set.
+std::string parentIsGone();
+
+// The hand-over file this program was given, read and found to be one a
+// parent of ours wrote: a signal removes it while its name still leads to
+// that very file.
+void ownGivenHandoff(const std::string& path, const FileIdentity& identity);
+
+// A new hand-over file in the temporary directory holding `bytes`, which
+// a signal removes until removeHandoffFile does.
+std::string makeHandoffFile(const std::string& bytes);
+// The file that now stands at the made file's name (the one the child
+// wrote back), read and found to be a hand-over of ours: it takes the made
+// file's place.
+void ownMadeHandoff(const std::string& path, const FileIdentity& identity);
+// Removes the made file while its name still leads to it (or to the file
+// that took its place); "" or why it was left alone, naming the path.
+std::string removeHandoffFile(const std::string& path);
 
 }  // namespace vnt::platform

@@ -49,7 +49,9 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
         return out;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known) out.identity = identityOf(info);
+    if (!known || !S_ISREG(info.st_mode)) {
         out.fault = FileFault::NotRegular;
         out.message = path + " is " + kindOfFile(info.st_mode) + ", not a regular file";
         ::close(fd);
@@ -88,12 +90,17 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
 }
 
 std::string writeFileSafely(const std::string& path, const std::string& bytes) {
+    // A FIFO, a device or a directory of that name is not ours to replace.
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+        return "cannot write " + path + ": it is " + kindOfFile(there.st_mode) +
+               ", which is left alone";
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string temporary = (slash == std::string::npos ? std::string() : dir) + ".vantorel-XXXXXX";
     // mkstemp makes a new file of its own (O_EXCL): no link is followed.
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return "cannot create a file in " + dir + ": " + std::strerror(errno);
+    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
     const char* p = bytes.data();
     size_t left = bytes.size();
     int error = 0;
@@ -117,6 +124,40 @@ std::string writeFileSafely(const std::string& path, const std::string& bytes) {
         return "cannot write " + path + ": " + std::strerror(error);
     }
     return "";
+}
+
+std::string removeOwnFile(const std::string& path, const FileIdentity& identity, bool mustBeEmpty) {
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) != 0) {
+        if (errno == ENOENT) return "";
+        return path + " is left alone: " + std::strerror(errno);
+    }
+    const FileIdentity found = identityOf(there);
+    if (!S_ISREG(there.st_mode))
+        return path + " is left alone: it is " + kindOfFile(there.st_mode) +
+               ", not the file this program made or read";
+    if (!identity.known() || found != identity)
+        return path + " is left alone: it is another file than the one this program made or read";
+    if (mustBeEmpty && there.st_size != 0) return path + " is left alone: it is no longer empty";
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return path + " cannot be removed: " + std::strerror(errno);
+    return "";
+}
+
+FileIdentity identityOfName(const std::string& path) {
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) != 0) return {};
+    return identityOf(there);
+}
+
+FileIdentity identityOf(const struct ::stat& info) {
+    FileIdentity identity;
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.regular = S_ISREG(info.st_mode);
+    identity.changed = static_cast<long long>(info.st_ctim.tv_sec);
+    identity.changedNanoseconds = static_cast<long long>(info.st_ctim.tv_nsec);
+    return identity;
 }
 
 }  // namespace vnt::platform

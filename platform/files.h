@@ -7,14 +7,31 @@
 #include <cstddef>
 #include <string>
 
+struct stat;  // <sys/stat.h>
+
 namespace vnt::platform {
+
+// Which file a name led to: its device and inode, whether it is a regular
+// file, and when it last changed (so that a new file that got the inode
+// number of a removed one is told apart). A file put in the place of
+// another has another identity.
+struct FileIdentity {
+    unsigned long long device = 0, inode = 0;
+    bool regular = false;
+    long long changed = 0, changedNanoseconds = 0;
+    bool known() const { return device != 0 || inode != 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity in what stat, fstat or lstat gave.
+FileIdentity identityOf(const struct ::stat& info);
 
 // What is wrong with a file that was to be read.
 enum class FileFault { None, Missing, NotRegular, TooLarge, Unreadable };
 struct FileContents {
     FileFault fault = FileFault::None;
     std::string bytes;
-    std::string message;  // names the path and the fault
+    std::string message;    // names the path and the fault
+    FileIdentity identity;  // the file that was read (when it was opened)
 };
 // Reads the regular file at `path`, at most `limit` bytes. It is opened
 // without blocking, so a FIFO never hangs the program; anything but a
@@ -28,6 +45,20 @@ std::string kindOfFile(unsigned mode);
 // directory and a rename, so that a link at `path` is replaced rather than
 // followed and nobody sees half a file. Returns "" or what went wrong,
 // naming the path.
+// A name that holds something else than a regular file or a link (a
+// directory, a FIFO, a device) is left alone and refused.
 std::string writeFileSafely(const std::string& path, const std::string& bytes);
+
+// Removes `path` only when the name still leads, without a link, to the
+// very regular file `identity` names (the file this run made or read and
+// proved its own) and, with mustBeEmpty, that file is still empty. Returns
+// "" when it was removed, else why it was left alone, naming the path. A
+// name that is already gone is not a fault.
+std::string removeOwnFile(const std::string& path, const FileIdentity& identity,
+                          bool mustBeEmpty = false);
+
+// The identity of what `path` names itself (a link is not followed);
+// unknown when there is nothing of that name.
+FileIdentity identityOfName(const std::string& path);
 
 }  // namespace vnt::platform

@@ -18,7 +18,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "platform/child.h"
@@ -35,6 +34,11 @@ constexpr uint32_t kMaxValues = 4096;
 constexpr size_t kLongestHandoff = 1024 * 1024;
 
 constexpr const char* kFrom = "from";
+
+// The hand-over file this program was given, as it read it, by its path
+// (in the web build the programs run one inside the other in one module,
+// each with a file of its own).
+std::map<std::string, FileIdentity> givenFiles;
 constexpr std::string_view kGiven = "given.";
 
 // The values a parent gives that a program started on its own takes from
@@ -92,7 +96,7 @@ struct Reader {
 };
 }  // namespace
 
-bool writeHandoff(const std::string& path, const Handoff& handoff) {
+std::string handoffBytes(const Handoff& handoff) {
     const ScreenImage& s = handoff.screen;
     std::string out(kMagic, sizeof kMagic);
     out += static_cast<char>(s.textMode ? 1 : 0);
@@ -110,14 +114,19 @@ bool writeHandoff(const std::string& path, const Handoff& handoff) {
         putString(out, key);
         putString(out, value);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    return static_cast<bool>(file);
+    return out;
 }
 
-bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault) {
+bool writeHandoff(const std::string& path, const Handoff& handoff, std::string* fault) {
+    const std::string failure = writeFileSafely(path, handoffBytes(handoff));
+    if (fault) *fault = failure;
+    return failure.empty();
+}
+
+bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault,
+                 FileIdentity* identity) {
     const FileContents file = readRegularFile(path, kLongestHandoff);
+    if (identity) *identity = file.identity;
     if (file.fault != FileFault::None) {
         if (fault) *fault = file.message;
         return false;
@@ -165,23 +174,48 @@ bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault) 
     return true;
 }
 
+namespace {
+// Reads what stands at the made file's name once the child has ended: a
+// hand-over of ours (the parent's, or the child's written back in its
+// place) is taken for the made file. "" or why it is none.
+std::string readBack(const std::string& path, Handoff& back) {
+    std::string fault;
+    FileIdentity identity;
+    if (!readHandoff(path, back, &fault, &identity)) return fault;
+    if (!markedAs(back, "parent") && !markedAs(back, "child"))
+        return path + " is not one a parent or a child wrote";
+    // The very file that was read, if nothing took its place meanwhile.
+    if (identityOfName(path) == identity) ownMadeHandoff(path, identity);
+    return "";
+}
+}  // namespace
+
+void takeBackHandoff(const std::string& path) {
+    Handoff ignored;
+    readBack(path, ignored);
+}
+
 ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
                             const std::function<void()>& starting) {
-    const std::string path = makeHandoffFile();
     out.values[kFrom] = "parent";
     for (const auto& [name, value] : given) out.values[std::string(kGiven) + name] = value;
-    if (!writeHandoff(path, out)) {
-        removeHandoffFile(path);
-        throw ProgramError{"runProgram", "cannot write the hand-over file " + path};
-    }
+    const std::string path = makeHandoffFile(handoffBytes(out));
     if (starting) starting();
     ChildReturn result;
     result.status = spawnSibling(program, path);
     // A child that a signal ended handed nothing back; one that ended by
     // itself marked what it wrote as its own.
-    result.returned = result.status >= 0 && result.status < kEndedBySignal &&
-                      readHandoff(path, result.back) && markedAs(result.back, "child");
-    removeHandoffFile(path);
+    const bool byItself = result.status >= 0 && result.status < kEndedBySignal;
+    const std::string fault = readBack(path, result.back);
+    result.returned = byItself && fault.empty() && markedAs(result.back, "child");
+    // What did not come back is said: a file that is no longer a hand-over
+    // of ours, or a child that ended well without writing its screen back
+    // (one that failed has said why itself).
+    if (byItself && !result.returned && (!fault.empty() || result.status == 0))
+        report(program + " handed nothing back through the hand-over file (" +
+               (fault.empty() ? "it holds what this program wrote" : fault) +
+               "): its last screen and its host's values are lost");
+    if (const std::string left = removeHandoffFile(path); !left.empty()) report(left);
     if (!result.returned) result.back = Handoff{};
     return result;
 }
@@ -201,10 +235,19 @@ ParentHandoff readParentHandoff() {
         return parent;
     }
     parent.path = path;
+    // A parent that is gone left a file that is not ours to read, nor to
+    // remove: whatever now stands at that name is left alone.
+    if (const std::string gone = parentIsGone(); !gone.empty())
+        throw ProgramError{"hand-over", parent.path + " is left alone: " + gone};
     std::string fault;
-    if (!readHandoff(parent.path, parent.handoff, &fault)) throw ProgramError{"hand-over", fault};
+    FileIdentity identity;
+    if (!readHandoff(parent.path, parent.handoff, &fault, &identity))
+        throw ProgramError{"hand-over", fault};
     if (!markedAs(parent.handoff, "parent"))
         throw ProgramError{"hand-over", parent.path + " is not one a parent wrote"};
+    givenFiles[parent.path] = identity;
+    // Only a child of a parent of ours removes the file when a signal ends it.
+    if (std::getenv("VANTOREL_PARENT_PID") != nullptr) ownGivenHandoff(parent.path, identity);
     for (const auto& [key, value] : parent.handoff.values)
         if (std::string_view(key).starts_with(kGiven))
             parent.given[key.substr(kGiven.size())] = value;
@@ -213,7 +256,18 @@ ParentHandoff readParentHandoff() {
 
 void handBack(const std::string& path, Handoff handoff) {
     handoff.values[kFrom] = "child";
-    if (!writeHandoff(path, handoff)) report("cannot write the hand-over file " + path);
+    // The name must still lead to the file the parent gave: anything put
+    // in its place (a link, a FIFO, another file) is left alone.
+    std::string fault;
+    const FileIdentity now = identityOfName(path);
+    const auto given = givenFiles.find(path);
+    if (!now.known())
+        fault = path + " is gone";
+    else if (given == givenFiles.end() || now != given->second)
+        fault = path + " is no longer the hand-over file the parent gave; it is left alone";
+    else
+        writeHandoff(path, handoff, &fault);
+    if (!fault.empty()) report("cannot hand the last screen back: " + fault);
 }
 
 std::string givenValue(const ChildValues& given, const std::string& name) {

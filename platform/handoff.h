@@ -16,14 +16,21 @@
 
 namespace vnt::platform {
 
+struct FileIdentity;  // platform/files.h
+
 struct Handoff {
     ScreenImage screen;
     std::map<std::string, std::string> values;
 };
-bool writeHandoff(const std::string& path, const Handoff& handoff);
+// The file's bytes for `handoff`.
+std::string handoffBytes(const Handoff& handoff);
+// Writes the file safely (writeFileSafely: a temporary file beside it,
+// renamed over the name); false with `fault` naming the path and the reason.
+bool writeHandoff(const std::string& path, const Handoff& handoff, std::string* fault = nullptr);
 // false: absent, not a regular file, or malformed; `fault` then says which,
-// naming the path.
-bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault = nullptr);
+// naming the path. `identity`: the file that was read.
+bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault = nullptr,
+                 FileIdentity* identity = nullptr);
 
 // What a child program handed back to its parent.
 struct ChildReturn {
@@ -39,10 +46,13 @@ struct ChildReturn {
 // The parent's side: starts the program file `program` beside the running
 // one (spawnSibling) with a new hand-over file that holds `out` (the screen
 // and the host's own values) and the values `given` to the child, waits for
-// it, reads back what it handed back and removes the file. `starting` is
-// called once the file is written, just before the child starts (the window
-// host hides its window then). A hand-over file that cannot be made or
-// written stops the program with a report, before `starting`.
+// it, reads back what it handed back and removes the file while it is
+// still ours (the made file, or a hand-over of ours in its place; anything
+// else is left alone and reported). A child that ended by itself without
+// handing back is reported with what was lost. `starting` is called once
+// the file is written, just before the child starts (the window host hides
+// its window then). A hand-over file that cannot be made or written stops
+// the program with a report, before `starting`.
 ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
                             const std::function<void()>& starting = {});
 
@@ -53,7 +63,9 @@ struct ParentHandoff {
     ChildValues given;  // the values the parent program gave
 };
 // Reads the hand-over file named by VANTOREL_HANDOFF; one that is missing,
-// malformed or not written by a parent stops the program with a report. A
+// malformed or not written by a parent, or one that VANTOREL_PARENT_PID
+// says a parent that is gone made, stops the program with a report and is
+// left alone. A
 // program started on its own is given what the environment says in place
 // of a parent (VANTOREL_INPUT_MODE for kInputModeValue), so that tests and
 // demos can start a child program directly.
@@ -64,9 +76,15 @@ ParentHandoff readParentHandoff();
 ChildValues givenByEnvironment();
 
 // The child's side at its end: writes `handoff` (its last screen and its
-// host's values) back to the parent's file at `path`; a file that cannot be
-// written is reported on standard error.
+// host's values) back to the parent's file at `path`, safely, while the
+// name still leads to the file it read; otherwise, or when the write
+// fails, the fault is reported on standard error and nothing is written.
 void handBack(const std::string& path, Handoff handoff);
+
+// For a parent that a signal ends once its child is gone: the file at the
+// made file's name, when it is a hand-over of ours, becomes the one to
+// remove.
+void takeBackHandoff(const std::string& path);
 
 // The value `name` of `given`; "" when it is not there.
 std::string givenValue(const ChildValues& given, const std::string& name);

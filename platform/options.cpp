@@ -51,7 +51,10 @@ const OptionName* findOption(std::string_view given, std::string& fault) {
     return nullptr;
 }
 
-// A whole number 1..kMaxOptionScale written in plain decimal digits.
+Options gCommandLine;
+
+}  // namespace
+
 std::optional<int> scaleFromText(std::string_view text) {
     if (text.empty() || text.size() > 2) return std::nullopt;
     int n = 0;
@@ -63,9 +66,11 @@ std::optional<int> scaleFromText(std::string_view text) {
     return n;
 }
 
-Options gCommandLine;
-
-}  // namespace
+std::optional<bool> flagFromText(std::string_view text) {
+    if (text == "1") return true;
+    if (text == "0") return false;
+    return std::nullopt;
+}
 
 std::optional<Aspect> aspectFromText(std::string_view text) {
     if (text == "4:3") return Aspect::FourThree;
@@ -237,9 +242,7 @@ Options optionsFromValues(const std::map<std::string, std::string>& values) {
     auto flag = [&values](const char* key) -> std::optional<bool> {
         auto it = values.find(key);
         if (it == values.end()) return std::nullopt;
-        if (it->second == "1") return true;
-        if (it->second == "0") return false;
-        return std::nullopt;
+        return flagFromText(it->second);
     };
     options.fullScreen = flag("options.fullscreen");
     options.mute = flag("options.mute");

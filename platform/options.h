@@ -45,7 +45,14 @@ struct Options {
 // Parses argv[1..argc-1]. Stops at the first --help, --version or fault.
 Options parseOptions(int argc, const char* const* argv);
 
-// "4:3" / "square" and back; nullopt for any other text.
+// The one reading of each value, shared by the command line, the
+// environment variables, the settings file and the hand-over file, so that
+// the same values are taken everywhere; nullopt for any other text.
+// A scale: a whole number 1..kMaxOptionScale in plain decimal digits.
+std::optional<int> scaleFromText(std::string_view text);
+// A flag: "1" or "0".
+std::optional<bool> flagFromText(std::string_view text);
+// "4:3" / "square" and back.
 std::optional<Aspect> aspectFromText(std::string_view text);
 const char* aspectText(Aspect aspect);
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/options.h"
+
 namespace vnt::platform {
 
 namespace {
@@ -27,10 +29,7 @@ std::string_view trimmed(std::string_view text) {
 std::optional<bool> speechFromEnvironment() {
     const char* value = std::getenv("VANTOREL_SPEECH");
     if (value == nullptr) return std::nullopt;
-    const std::string_view v(value);
-    if (v == "1") return true;
-    if (v == "0") return false;
-    return std::nullopt;
+    return flagFromText(value);
 }
 
 std::string joinUtterances(std::string_view first, std::string_view next) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace vnt::platform {
 
@@ -17,6 +18,74 @@ namespace {
 // The trace line that could not be written, for the report.
 std::string traceFault(const char* path, int error) {
     return std::string("cannot write ") + path + ": " + std::strerror(error);
+}
+
+// Whether the open file `fd` is our own standard output or error (a pipe
+// named /dev/stdout, for example), which is open already and never waits.
+bool isStandardStream(const struct stat& opened) {
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat info {};
+        if (::fstat(stream, &info) == 0 && info.st_dev == opened.st_dev &&
+            info.st_ino == opened.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Opens the trace file for appending without ever waiting: a regular file
+// of that name (made when missing), a character device such as /dev/null
+// or a terminal, or our own standard output or error (/dev/stdout, even
+// when it is a pipe or a file). A link leads only to the last two: a link
+// to some other file is not followed, so that a file that is not ours is
+// never written through a name that only points at it. Anything else (a
+// FIFO, a directory, a socket) is refused; -1 with `fault` naming the path
+// and the reason.
+int openTraceFile(const char* path, std::string& fault) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(path, kFlags | O_CREAT | O_NOFOLLOW, 0666);
+    bool throughLink = false;
+    if (fd < 0 && errno == ELOOP) {
+        // A link: followed, but never to make a file where it points.
+        throughLink = true;
+        fd = ::open(path, kFlags);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        // A FIFO with nobody reading it cannot be opened without waiting.
+        struct stat info {};
+        if (error == ENXIO && ::stat(path, &info) == 0 && S_ISFIFO(info.st_mode))
+            fault = std::string("cannot write ") + path +
+                    ": it is a FIFO, not a regular file or a character device";
+        else
+            fault = traceFault(path, error);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        fault = traceFault(path, errno);
+        ::close(fd);
+        return -1;
+    }
+    const bool standard = isStandardStream(info);
+    if (throughLink && !S_ISCHR(info.st_mode) && !standard) {
+        fault = std::string("cannot write ") + path + ": it is a symbolic link to " +
+                kindOfFile(info.st_mode) +
+                " (a link is followed only to a character device or to our own standard "
+                "output or error)";
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !standard) {
+        fault = std::string("cannot write ") + path + ": it is " + kindOfFile(info.st_mode) +
+                ", not a regular file or a character device";
+        ::close(fd);
+        return -1;
+    }
+    // The lines are written as a user expects of a terminal or a pipe:
+    // each in full, waiting for room if need be.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 // Appends the line; "" or what went wrong.
@@ -35,8 +104,9 @@ std::string appendTraceLine(std::string_view line) {
     if (!same) {
         if (fd >= 0) ::close(fd);
         openPath.clear();
-        fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (fd < 0) return traceFault(path, errno);
+        std::string refused;
+        fd = openTraceFile(path, refused);
+        if (fd < 0) return refused;
         openPath = path;
     }
     std::string text(line);

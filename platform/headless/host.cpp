@@ -394,7 +394,8 @@ void HeadlessHost::writeShot(const std::string& name) {
     static const ScreenImage blank;
     std::vector<uint32_t> rgb;
     renderScreen(screen_ != nullptr ? *screen_ : blank, rgb);
-    if (!writePng(path, rgb)) throw ProgramError{"shot", "cannot write " + path};
+    std::string fault;
+    if (!writePng(path, rgb, &fault)) throw ProgramError{"shot", fault};
 }
 
 void HeadlessHost::endScript() {

@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 
+#include "platform/child.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/web/host.h"
 
 namespace vnt::platform {
@@ -47,16 +50,44 @@ int spawnSibling(const std::string& program, const std::string& handoffPath) {
 
 void handleSignals() {}
 
-std::string makeHandoffFile() {
+// The page's programs are started by the page and by one another, never
+// with VANTOREL_PARENT_PID: there is no parent to lose.
+std::string parentIsGone() { return ""; }
+
+void ownGivenHandoff(const std::string& /*path*/, const FileIdentity& /*identity*/) {}
+
+namespace {
+// The made files of the programs running in the module, one inside the
+// other (the launcher's, the game's), each with the file it must still be.
+std::map<std::string, FileIdentity> made;
+}  // namespace
+
+std::string makeHandoffFile(const std::string& bytes) {
     std::string path = "/tmp/vantorel-handoff-XXXXXX";
     const int fd = mkstemp(path.data());
     if (fd < 0)
         throw ProgramError{"runProgram", "cannot create a hand-over file in /tmp: " +
                                              std::string(std::strerror(errno))};
     close(fd);
+    made[path] = identityOfName(path);
+    if (const std::string fault = writeFileSafely(path, bytes); !fault.empty()) {
+        removeHandoffFile(path);
+        throw ProgramError{"runProgram", "the hand-over file: " + fault};
+    }
+    made[path] = identityOfName(path);
     return path;
 }
 
-void removeHandoffFile(const std::string& path) { std::remove(path.c_str()); }
+void ownMadeHandoff(const std::string& path, const FileIdentity& identity) {
+    if (const auto found = made.find(path); found != made.end()) found->second = identity;
+}
+
+std::string removeHandoffFile(const std::string& path) {
+    const auto found = made.find(path);
+    if (found == made.end()) return path + " is left alone: this program did not make it";
+    const FileIdentity identity = found->second;
+    made.erase(found);
+    return removeOwnFile(path, identity);
+}
 
 }  // namespace vnt::platform

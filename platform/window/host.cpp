@@ -25,6 +25,7 @@
 #include "platform/options.h"
 #include "platform/palette.h"
 #include "platform/render.h"
+#include "platform/report.h"
 #include "platform/window/icon.h"
 #include "platform/window/settings.h"
 
@@ -74,6 +75,8 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     // same file again and keep quiet about it.
     if (handoffPath_.empty() && !start.settingsWarning.empty())
         std::fprintf(stderr, "%s: %s\n", program_.c_str(), start.settingsWarning.c_str());
+    if (handoffPath_.empty())
+        for (const std::string& warning : start.warnings) report(program_ + ": " + warning);
 
     // Our own handlers pass SIGINT, SIGTERM and SIGHUP to a child program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -227,12 +230,13 @@ bool WindowHost::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     closeWindow();
                 case SDL_WINDOWEVENT_MOVED:
-                    rememberPlacement();
+                    if (!backFromFullScreen()) rememberPlacement();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    recompose_ = true;
+                    if (backFromFullScreen()) break;
                     rememberPlacement();
                     windowSizeChanged();
-                    recompose_ = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -323,13 +327,40 @@ void WindowHost::closeWindow() {
 }
 
 void WindowHost::toggleFullScreen() {
+    if (!fullScreen_) rememberPlacement();
     fullScreen_ = !fullScreen_;
     SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen_) restoreWindowedSize();
     recompose_ = true;
     // The player's choice is remembered for the next run.
     Settings next = savedSettings_;
     next.fullScreen = fullScreen_;
     keepSettings(next);
+}
+
+// Out of full screen the window takes its own place and size back: the
+// window system may leave it at the screen's size, or tell the screen's
+// size late, after the window is back. Until the window has its size, any
+// other size it reports is the full screen's, asked back once more and
+// neither kept nor remembered.
+void WindowHost::restoreWindowedSize() {
+    if (windowed_.width <= 0 || windowed_.height <= 0) return;
+    restoring_ = kRestoreTries;
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+bool WindowHost::backFromFullScreen() {
+    if (restoring_ == 0 || fullScreen_) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w == windowed_.width && h == windowed_.height) {
+        restoring_ = 0;
+        return false;
+    }
+    --restoring_;
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    return true;
 }
 
 // A size out of full screen that we did not set ourselves is the player's

@@ -85,6 +85,8 @@ private:
     void moveTo(int windowX, int windowY);
     [[noreturn]] void closeWindow();
     void toggleFullScreen();
+    void restoreWindowedSize();
+    bool backFromFullScreen();  // true: a size the window had in full screen
     void rememberPlacement();
     void windowSizeChanged();
     void keepSettings(const Settings& next);
@@ -112,6 +114,10 @@ private:
     bool fullScreen_ = false;
     bool lost_ = false;   // another client destroyed the window
     Placement windowed_;  // last place and size out of full screen
+    // Sizes that the window may still report from full screen after it
+    // left it (see restoreWindowedSize); 0 once it has its own size back.
+    static constexpr int kRestoreTries = 8;
+    int restoring_ = 0;
 
     const ScreenImage* attached_ = nullptr;
     ScreenImage shown_;   // the screen as last presented

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace vnt::platform {
 
 namespace {
@@ -36,9 +38,20 @@ bool numberIn(const std::string& text, int low, int high, int& out) {
 }
 
 bool flag(const std::string& text, bool& out) {
-    if (text != "0" && text != "1") return false;
-    out = text == "1";
-    return true;
+    const std::optional<bool> value = flagFromText(text);
+    if (value) out = *value;
+    return value.has_value();
+}
+
+// 0 (as large as fits) or a scale as the option takes it.
+bool scale(const std::string& text, int& out) {
+    if (text == "0") {
+        out = 0;
+        return true;
+    }
+    const std::optional<int> value = scaleFromText(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 std::string systemError(const std::string& what, int error) {
@@ -133,7 +146,7 @@ Settings parseSettings(const std::string& text, std::string& fault) {
         } else if (key == "speech") {
             ok = flag(value, s.speech);
         } else if (key == "scale") {
-            ok = numberIn(value, 0, kMaxOptionScale, s.scale);
+            ok = scale(value, s.scale);
         } else if (key == "aspect") {
             const std::optional<Aspect> aspect = aspectFromText(value);
             ok = aspect.has_value();
@@ -234,6 +247,13 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     if (slash != std::string::npos && slash > 0 && !makeDirectories(dir, error)) return false;
+    // A FIFO, a device or a directory of that name is not ours to replace.
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
+        error = "cannot replace " + path + ": it is " + kindOfFile(there.st_mode) +
+                ", which is left alone";
+        return false;
+    }
 
     std::string temporary = path + ".XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/speech.h"
@@ -27,19 +28,6 @@ constexpr long kMillisecondsPerDay = static_cast<long>(kSecondsPerDay) * 1000;
 bool environmentSays(const char* name, const char* value) {
     const char* set = std::getenv(name);
     return set && std::string(set) == value;
-}
-
-// A whole number from the environment, or `fallback` when the variable is
-// unset; a value that is no such number stops the program with a report.
-int numberFromEnvironment(const char* name, int low, int high, int fallback) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return fallback;
-    char* end = nullptr;
-    long n = std::strtol(value, &end, 10);
-    if (*end != '\0' || n < low || n > high)
-        throw ProgramError{name, "'" + std::string(value) + "' is not a whole number from " +
-                                     std::to_string(low) + " to " + std::to_string(high)};
-    return static_cast<int>(n);
 }
 
 // The time of day at which the program starts, in seconds since midnight:
@@ -95,7 +83,7 @@ StartSettings readStartSettings() {
     // The settings file; its warning is the top program's to give, once.
     start.settingsPath = settingsPath();
     start.saved = loadSettings(start.settingsPath, start.settingsWarning);
-    start.run = runSettings(start.saved, start.options, environmentOptions());
+    start.run = runSettings(start.saved, start.options, environmentOptions(&start.warnings));
     start.squarePixels = start.run.aspect == Aspect::Square;
     start.mute = start.run.mute;
     start.placement.fullScreen = start.run.fullScreen;
@@ -104,17 +92,24 @@ StartSettings readStartSettings() {
     return start;
 }
 
-Options environmentOptions() {
+Options environmentOptions(std::vector<std::string>* warnings) {
     Options options;
-    if (const char* full = std::getenv("VANTOREL_FULLSCREEN"); full && *full) {
-        if (std::string(full) == "1") options.fullScreen = true;
-        if (std::string(full) == "0") options.fullScreen = false;
-    }
-    if (const int scale = numberFromEnvironment("VANTOREL_SCALE", 1, kMaxScale, 0); scale > 0)
-        options.scale = scale;
-    if (const char* aspect = std::getenv("VANTOREL_ASPECT"); aspect && *aspect)
-        options.aspect = aspectFromText(aspect);
-    options.speech = speechFromEnvironment();
+    // Each variable is read as its option reads its value; a bad one (left
+    // from an old shell, say) is passed over with a warning.
+    auto read = [warnings](const char* name, auto parse, const char* wanted) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') return decltype(parse(""))();
+        const auto parsed = parse(value);
+        if (!parsed && warnings)
+            warnings->push_back(std::string(name) + " is '" + value + "', not " + wanted +
+                                "; using the default");
+        return parsed;
+    };
+    options.fullScreen = read("VANTOREL_FULLSCREEN", flagFromText, "1 or 0");
+    options.scale = read("VANTOREL_SCALE", scaleFromText,
+                         ("a whole number from 1 to " + std::to_string(kMaxOptionScale)).c_str());
+    options.aspect = read("VANTOREL_ASPECT", aspectFromText, "4:3 or square");
+    options.speech = read("VANTOREL_SPEECH", flagFromText, "1 or 0");
     return options;
 }
 

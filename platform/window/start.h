@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/handoff.h"
 #include "platform/host.h"
@@ -42,7 +43,8 @@ struct StartSettings {
     Settings saved;               // what the file holds (the defaults when missing or damaged)
     Settings run;                 // this run's: the file's with the options and variables over it
     std::string settingsWarning;  // the file is damaged or unreadable: why
-    ChildValues given;            // what the parent program gave
+    std::vector<std::string> warnings;  // the variables passed over, and why
+    ChildValues given;                  // what the parent program gave
 };
 
 // Reads the settings; a malformed value or an unreadable hand-over file
@@ -51,9 +53,10 @@ struct StartSettings {
 StartSettings readStartSettings();
 
 // VANTOREL_FULLSCREEN (1 or 0), VANTOREL_SCALE (1..16) and VANTOREL_ASPECT
-// (4:3 or square) as options; other values of the first and last are not
-// taken as given, a bad scale stops the program with a report.
-Options environmentOptions();
+// (4:3 or square) as options, each read as its option reads it; any other
+// value is not taken as given, and `warnings` gets a line naming the
+// variable and its value.
+Options environmentOptions(std::vector<std::string>* warnings = nullptr);
 
 // The run's settings: the file's, under the options (the program's own
 // and its parent's) and the variables, in that order of weight.

@@ -100,7 +100,10 @@ TEST_F(FailureTest, TheLauncherReportsAGameThatFailedOrWasKilled) {
         {"exit 2", 2, "vntplay ended with status 2\n"},
         {"kill -9 $$", 137, "vntplay ended by signal 9\n"},
         {"kill -TERM $$", 143, "vntplay ended by signal 15\n"},
-        {"exit 0", 0, ""},
+        // A game that ended well without handing its screen back.
+        {"exit 0", 0,
+         "vntplay handed nothing back through the hand-over file (it holds what this program "
+         "wrote): its last screen and its host's values are lost\n"},
     };
     for (const auto& c : cases) {
         replaceProgram("vntplay", c.shell);

@@ -4,7 +4,8 @@
 // attribute 9 behind; 'e' ends it with status 7. For the signal tests, 'r'
 // runs another copy of itself as its child and traces the status it ended
 // with, 'w' traces its process id and then sleeps in real time until a
-// signal comes, and 'k' kills it with SIGKILL when it runs as a child.
+// signal comes, 'h' traces its process id and holds until SIGUSR1 comes
+// (then reads on), and 'k' kills it with SIGKILL when it runs as a child.
 #include <signal.h>
 #include <unistd.h>
 
@@ -50,6 +51,15 @@ int main() {
                 if (key == 'w') {
                     trace("child waiting " + std::to_string(getpid()));
                     for (;;) pause();
+                }
+                if (key == 'h') {
+                    sigset_t usr1;
+                    sigemptyset(&usr1);
+                    sigaddset(&usr1, SIGUSR1);
+                    sigprocmask(SIG_BLOCK, &usr1, nullptr);
+                    trace("child holding " + std::to_string(getpid()));
+                    int got = 0;
+                    sigwait(&usr1, &got);
                 }
                 if (key == 'k' && inherited) raise(SIGKILL);  // a parent goes on
                 if (key == 'q') {

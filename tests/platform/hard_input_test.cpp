@@ -14,8 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -186,6 +188,34 @@ TEST_F(HardInputTest, AnUnwritableTraceStopsTheRunWithAReport) {
     }
 }
 
+// The trace opens without waiting: a FIFO is refused with a report (and
+// never waited on for a reader), while /dev/null and /dev/stdout (here a
+// link to the run's own standard output file) take the lines as a user
+// expects.
+TEST_F(HardInputTest, TheTraceIsNeverWaitedOnAndGoesToDevicesAndOurOwnOutput) {
+    const std::string fifo = scratch.file("trace.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ProgramRun refused =
+        vnt::testing::runProgram("vnt_platform_child", "key e\n",
+                                 RunOptions().named("trace-fifo").with("VANTOREL_TRACE", fifo));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.errors.find("trace: cannot write " + fifo + ": it is a FIFO"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const ProgramRun toNull = vnt::testing::runProgram(
+        "vnt_platform_child", "key e\n",
+        RunOptions().named("trace-null").with("VANTOREL_TRACE", "/dev/null"));
+    EXPECT_EQ(toNull.status, 7) << toNull.errors;
+    const ProgramRun toStdout = vnt::testing::runProgram(
+        "vnt_platform_child", "key e\n",
+        RunOptions().named("trace-stdout").with("VANTOREL_TRACE", "/dev/stdout"));
+    EXPECT_EQ(toStdout.status, 7) << toStdout.errors;
+    EXPECT_NE(readText(toStdout.folder + "/stdout.txt").find("start vnt_platform_child"),
+              std::string::npos);
+}
+
 // A shot replaces a link of its name instead of writing through it, and a
 // shot that cannot be written stops the run with a report, status 2.
 TEST_F(HardInputTest, ShotsNeverFollowALinkAndAFailedShotIsReported) {
@@ -209,7 +239,9 @@ TEST_F(HardInputTest, ShotsNeverFollowALinkAndAFailedShotIsReported) {
         "vnt_platform_child", "key a\n",
         RunOptions().named("shot-fails").with("VANTOREL_SHOTS", scratch.file("victim.txt")));
     EXPECT_EQ(failed.status, 2);
-    EXPECT_NE(failed.errors.find("shot: cannot write " + scratch.file("victim.txt") + "/last.png"),
+    // The report says why, as the system does.
+    EXPECT_NE(failed.errors.find("shot: cannot write " + scratch.file("victim.txt") +
+                                 "/last.png: " + std::strerror(ENOTDIR)),
               std::string::npos)
         << failed.errors;
     EXPECT_EQ(readText(scratch.file("victim.txt")), "precious");
@@ -334,8 +366,9 @@ TEST_F(SignalTest, ASignalToTheParentEndsTheChildAndLeavesNoHandOverFile) {
 
 // A hand-over file whose parent is gone (one left by a killed run, or a
 // parent that died while its child started) is never taken for a fresh
-// one: the child ends at once and removes it.
-TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTaken) {
+// one, nor removed: the child ends with a report naming it, and whatever
+// stands at that name (a hand-over, or any file at all) is left as it was.
+TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTakenNorRemoved) {
     Handoff handoff;
     handoff.screen.palette = kDefaultPalette;
     handoff.values = {{"from", "parent"},    {"clock.timeOfDay", "0"}, {"clock.elapsed", "0"},
@@ -344,14 +377,109 @@ TEST_F(SignalTest, AHandOverFromAParentThatIsGoneIsNeverTaken) {
                       {"mouse.buttons", "0"}};
     const std::string stale = scratch.file("vantorel-handoff-stale");
     ASSERT_TRUE(writeHandoff(stale, handoff));
-    const ProgramRun run = vnt::testing::runProgram("vnt_platform_child", "key e\n",
-                                                    RunOptions()
-                                                        .named("stale-handoff")
-                                                        .with("VANTOREL_HANDOFF", stale)
-                                                        .with("VANTOREL_PARENT_PID", "1"));
-    EXPECT_EQ(run.status, 128 + SIGTERM) << run.errors;
-    EXPECT_TRUE(run.trace.empty()) << "the child ran";
-    EXPECT_FALSE(fs::exists(stale));
+    const std::string staleBytes = readText(stale);
+    writeText(scratch.file("victim"), "precious\n");
+    const struct {
+        std::string path, bytes, parent;
+    } cases[] = {
+        {stale, staleBytes, "1"},
+        {scratch.file("victim"), "precious\n", "1"},
+        {scratch.file("victim"), "precious\n", "not a number"},
+        {scratch.file("victim"), "precious\n", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const ProgramRun run =
+            vnt::testing::runProgram("vnt_platform_child", "key e\n",
+                                     RunOptions()
+                                         .named("stale-handoff-" + std::to_string(n++))
+                                         .with("VANTOREL_HANDOFF", c.path)
+                                         .with("VANTOREL_PARENT_PID", c.parent));
+        EXPECT_EQ(run.status, 2) << run.errors;
+        EXPECT_NE(run.errors.find("vnt_platform_child: hand-over: " + c.path +
+                                  " is left alone: VANTOREL_PARENT_PID is '" + c.parent + "'"),
+                  std::string::npos)
+            << run.errors;
+        for (const std::string& line : run.trace)
+            EXPECT_FALSE(line.starts_with("child ")) << "the child ran: " << line;
+        ASSERT_TRUE(fs::exists(c.path)) << c.path;
+        EXPECT_EQ(readText(c.path), c.bytes) << c.path;
+    }
+}
+
+// The hand-over file replaced while the child runs (by a link to a victim,
+// a FIFO, or another file): the child's write-back leaves it alone and says
+// so, the parent says what it lost and leaves it alone too, and neither
+// waits for ever.
+TEST_F(SignalTest, AHandOverFileReplacedWhileTheChildRunsIsLeftAloneByBoth) {
+    const std::string victim = scratch.file("victim");
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+        std::function<bool(const std::string&)> unchanged;
+    } cases[] = {
+        {"a link to a victim", [&](const std::string& at) { fs::create_symlink(victim, at); },
+         [&](const std::string& at) {
+             return fs::is_symlink(at) && fs::read_symlink(at) == victim;
+         }},
+        {"a FIFO", [](const std::string& at) { mkfifo(at.c_str(), 0600); },
+         [](const std::string& at) { return fs::is_fifo(fs::symlink_status(at)); }},
+        {"another file", [](const std::string& at) { writeText(at, "someone else's\n"); },
+         [](const std::string& at) {
+             return fs::is_regular_file(fs::symlink_status(at)) &&
+                    readText(at) == "someone else's\n";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.file("tmp"));
+        writeText(victim, "precious\n");
+        Family f;
+        fs::remove(scratch.file("trace.txt"));
+        ASSERT_TRUE(startFamily(f, scratch, "key r\nkey h\nkey q\n"));
+        family = f;
+        // The process that holds, other than `not`; -1 after ten seconds.
+        auto holding = [&](pid_t other) {
+            for (int i = 0; i < 1000; ++i) {
+                for (const std::string& line : readLines(f.tracePath))
+                    if (line.starts_with("child holding ") && std::stoi(line.substr(14)) != other)
+                        return static_cast<pid_t>(std::stoi(line.substr(14)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return static_cast<pid_t>(-1);
+        };
+        const pid_t child = holding(-1);
+        ASSERT_GT(child, 0) << readText(scratch.file("stderr.txt"));
+        const std::vector<std::string> files = handoffFiles(f.tmp);
+        ASSERT_EQ(files.size(), 1u);
+        const std::string handoff = files[0];
+        fs::remove(handoff);
+        c.replace(handoff);
+        kill(child, SIGUSR1);
+        // The parent took none of the child's keys back: it reads the same
+        // 'h' again, and holds in its turn.
+        const pid_t parent = holding(child);
+        EXPECT_EQ(parent, f.parent)
+            << readText(f.tracePath) << readText(scratch.file("stderr.txt"));
+        if (parent > 0) kill(parent, SIGUSR1);
+
+        const bool ended = endsSoon(f.parent);
+        EXPECT_TRUE(ended) << "the parent waits for ever";
+        if (!ended) kill(f.parent, SIGKILL);
+        family.parent = -1;
+        if (!endsSoon(child)) kill(child, SIGKILL);
+        EXPECT_EQ(readText(victim), "precious\n");
+        EXPECT_TRUE(c.unchanged(handoff)) << handoff;
+        const std::string errors = readText(scratch.file("stderr.txt"));
+        EXPECT_NE(errors.find("cannot hand the last screen back: " + handoff +
+                              " is no longer the hand-over file the parent gave"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("vnt_platform_child handed nothing back"), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(handoff + " is left alone"), std::string::npos) << errors;
+        fs::remove(handoff);
+    }
 }
 
 // A child that a signal ended is reported to the parent as such.

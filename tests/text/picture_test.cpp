@@ -262,6 +262,23 @@ TEST_F(PictureFileTest, MissingShortAndOversizedFilesAreErrorsNamingTheFile) {
     EXPECT_EQ(buf[7], 0x0101);
 }
 
+// A picture file whose image says 0 x 0 (or is too large for its buffer)
+// is refused when it is put, with the file's name beside the fault.
+TEST_F(PictureFileTest, AnEmptyOrOversizedImageIsPutWithTheFilesNameInTheReport) {
+    std::vector<uint16_t> buf(8, 0);
+    const std::string empty = write("empty.bax", {253, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0});
+    loadPicture(d, empty, buf);
+    const std::string emptyErr = errorDetail([&] { putPicture(d, 0, 0, buf, PutCopy); });
+    EXPECT_NE(emptyErr.find("\"" + empty + "\": the picture is 0 x 0 pixels"), std::string::npos)
+        << emptyErr;
+    // 40 x 40 needs far more than the 16 bytes of the buffer.
+    const std::string wide = write("wide.bax", {253, 0, 0, 0, 0, 4, 0, 40, 0, 40, 0});
+    loadPicture(d, wide, buf);
+    const std::string wideErr = errorDetail([&] { putPicture(d, 0, 0, buf, PutCopy); });
+    EXPECT_NE(wideErr.find("\"" + wide + "\": a 40 x 40 picture needs"), std::string::npos)
+        << wideErr;
+}
+
 // A picture path that is a FIFO is refused at once, by path and kind; it is
 // never opened for a read that waits for a writer. Should the read wait all
 // the same, a writer comes after a few seconds, so that a wrong loader ends

@@ -4,6 +4,11 @@
 #include "platform/window/start.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vnt::platform::window {
 namespace {
@@ -84,6 +89,97 @@ TEST(RunSettings, TheOptionThenTheVariableThenTheFile) {
     EXPECT_EQ(scaled.windowWidth, 0);
     EXPECT_EQ(scaled.windowHeight, 0);
     EXPECT_TRUE(scaled.mute);
+}
+
+// Each value is read once, the same way, whether it comes as an option, a
+// variable, a line of the settings file or a value of the hand-over file;
+// a bad variable is passed over with one warning naming it and its value.
+struct ValueCase {
+    const char* option;    // --scale, --aspect; or "" for the full-screen flag
+    const char* variable;  // VANTOREL_SCALE, ...
+    const char* key;       // the settings file's key
+    const char* text;
+    bool good;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.variable << "='" << c.text << "'"; }
+
+class OneReading : public ::testing::TestWithParam<ValueCase> {
+protected:
+    void TearDown() override {
+        unsetenv("VANTOREL_SCALE");
+        unsetenv("VANTOREL_ASPECT");
+        unsetenv("VANTOREL_FULLSCREEN");
+    }
+};
+
+TEST_P(OneReading, TheOptionTheVariableTheFileAndTheHandOverAgree) {
+    const ValueCase& c = GetParam();
+    const std::string name = c.key;
+    // The option (the full-screen flag has no value on the command line).
+    if (*c.option != '\0') {
+        const char* argv[] = {"vntplay", c.option, c.text};
+        const Options options = parseOptions(3, argv);
+        EXPECT_EQ(options.error.empty(), c.good) << options.error;
+    }
+    // The variable: taken, or passed over with one warning.
+    setenv(c.variable, c.text, 1);
+    std::vector<std::string> warnings;
+    const Options fromVariable = environmentOptions(&warnings);
+    const bool taken = name == "scale"    ? fromVariable.scale.has_value()
+                       : name == "aspect" ? fromVariable.aspect.has_value()
+                                          : fromVariable.fullScreen.has_value();
+    EXPECT_EQ(taken, c.good);
+    ASSERT_EQ(warnings.size(), c.good ? 0u : 1u);
+    if (!c.good) {
+        EXPECT_NE(warnings[0].find(c.variable), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(std::string("'") + c.text + "'"), std::string::npos)
+            << warnings[0];
+    }
+    // The settings file (its blanks around values are the file's own).
+    std::string fault;
+    parseSettings(name + "=" + c.text + "\n", fault);
+    EXPECT_EQ(fault.empty(), c.good) << fault;
+    // The hand-over of the options to a child.
+    const Options handed = optionsFromValues({{"options." + name, c.text}});
+    const bool handedTaken = name == "scale"    ? handed.scale.has_value()
+                             : name == "aspect" ? handed.aspect.has_value()
+                                                : handed.fullScreen.has_value();
+    EXPECT_EQ(handedTaken, c.good);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OneReading,
+    ::testing::Values(ValueCase{"--scale", "VANTOREL_SCALE", "scale", "3", true},
+                      ValueCase{"--scale", "VANTOREL_SCALE", "scale", "16", true},
+                      ValueCase{"--scale", "VANTOREL_SCALE", "scale", "17", false},
+                      ValueCase{"--scale", "VANTOREL_SCALE", "scale", "abc", false},
+                      ValueCase{"--scale", "VANTOREL_SCALE", "scale", "+3", false},
+                      ValueCase{"--scale", "VANTOREL_SCALE", "scale", "-3", false},
+                      ValueCase{"--scale", "VANTOREL_SCALE", "scale", "3x", false},
+                      ValueCase{"--aspect", "VANTOREL_ASPECT", "aspect", "square", true},
+                      ValueCase{"--aspect", "VANTOREL_ASPECT", "aspect", "4:3", true},
+                      ValueCase{"--aspect", "VANTOREL_ASPECT", "aspect", "foo", false},
+                      ValueCase{"", "VANTOREL_FULLSCREEN", "fullscreen", "1", true},
+                      ValueCase{"", "VANTOREL_FULLSCREEN", "fullscreen", "0", true},
+                      ValueCase{"", "VANTOREL_FULLSCREEN", "fullscreen", "2", false},
+                      ValueCase{"", "VANTOREL_FULLSCREEN", "fullscreen", "yes", false},
+                      ValueCase{"", "VANTOREL_FULLSCREEN", "fullscreen", "true", false}));
+
+// Blanks are no part of a value given as an option or a variable (the
+// settings file trims them as part of its own layout).
+TEST(OneReadingOfBlanks, AScaleWithABlankIsRefusedAsOptionAndVariable) {
+    const char* argv[] = {"vntplay", "--scale", " 3"};
+    EXPECT_FALSE(parseOptions(3, argv).error.empty());
+    setenv("VANTOREL_SCALE", " 3", 1);
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(environmentOptions(&warnings).scale.has_value());
+    EXPECT_EQ(warnings.size(), 1u);
+    // The settings file's scale 0 (as large as fits) is the file's own.
+    std::string fault;
+    EXPECT_EQ(parseSettings("scale=0\n", fault).scale, 0);
+    EXPECT_TRUE(fault.empty()) << fault;
+    unsetenv("VANTOREL_SCALE");
 }
 
 }  // namespace

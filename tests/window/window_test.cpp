@@ -673,11 +673,37 @@ TEST_P(BadSetting, StopsWithAReportNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, BadSetting,
-    ::testing::Values(BadStart{"ScaleZero", "VANTOREL_SCALE", "0"},
-                      BadStart{"ScaleWord", "VANTOREL_SCALE", "big"},
-                      BadStart{"ClockOutOfRange", "VANTOREL_CLOCK", "24:00:00.00"},
+    ::testing::Values(BadStart{"ClockOutOfRange", "VANTOREL_CLOCK", "24:00:00.00"},
                       BadStart{"ClockWithOneDigitHours", "VANTOREL_CLOCK", "1:00:00.00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A variable that an option stands for, with a value its option would
+// refuse (one left from an old shell), does not stop the game: one warning
+// line names it and its value, and the default holds.
+class PassedOverVariable : public WindowHost, public ::testing::WithParamInterface<BadStart> {};
+
+TEST_P(PassedOverVariable, GivesOneWarningAndTheDefault) {
+    const BadStart& c = GetParam();
+    Probe probe(std::map<std::string, std::string>{{c.variable, c.value}});
+    start(probe);
+    send("q");
+    EXPECT_EQ(probe.nextLine(), "key 113");
+    EXPECT_EQ(probe.exitStatus(), 0);
+    const std::string errors = probe.errors();
+    const std::string line = std::string(c.variable) + " is '" + c.value + "'";
+    const size_t at = errors.find(line);
+    EXPECT_NE(at, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(c.variable, at + line.size()), std::string::npos)
+        << "more than one warning: " << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, PassedOverVariable,
+                         ::testing::Values(BadStart{"ScaleZero", "VANTOREL_SCALE", "0"},
+                                           BadStart{"ScaleWord", "VANTOREL_SCALE", "big"},
+                                           BadStart{"ScaleWithASign", "VANTOREL_SCALE", "+3"},
+                                           BadStart{"AspectWord", "VANTOREL_ASPECT", "foo"},
+                                           BadStart{"FullScreenYes", "VANTOREL_FULLSCREEN", "yes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowHost, AMalformedHandOverFileStopsTheChildWithAReport) {
     char name[] = "/tmp/vntwinprobe-handoff-XXXXXX";
