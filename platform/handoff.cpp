@@ -165,6 +165,17 @@ bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault) 
     return true;
 }
 
+namespace {
+std::map<std::string, std::string> gExtraHandBack;
+std::map<std::string, std::string> gLastChildValues;
+}  // namespace
+
+void setExtraHandBackValues(std::map<std::string, std::string> values) {
+    gExtraHandBack = std::move(values);
+}
+
+const std::map<std::string, std::string>& lastChildValues() { return gLastChildValues; }
+
 ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
                             const std::function<void()>& starting) {
     const std::string path = makeHandoffFile();
@@ -183,6 +194,7 @@ ChildReturn runChildProgram(const std::string& program, Handoff out, const Child
                       readHandoff(path, result.back) && markedAs(result.back, "child");
     removeHandoffFile(path);
     if (!result.returned) result.back = Handoff{};
+    gLastChildValues = result.back.values;
     return result;
 }
 
@@ -212,6 +224,7 @@ ParentHandoff readParentHandoff() {
 }
 
 void handBack(const std::string& path, Handoff handoff) {
+    for (const auto& [key, value] : gExtraHandBack) handoff.values.emplace(key, value);
     handoff.values[kFrom] = "child";
     if (!writeHandoff(path, handoff)) report("cannot write the hand-over file " + path);
 }

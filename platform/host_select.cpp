@@ -1,17 +1,20 @@
 // Picks the host from the environment: VANTOREL_HOST=headless selects the
-// headless host, anything else the window host.
+// headless host, anything else the window host; --record (or a parent that
+// records) puts the recorder over it.
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/recorder.h"
 
 namespace vnt::platform {
 
+// --record (or a parent that records) puts the recorder over the host.
 std::unique_ptr<Host> makeHost(const std::string& programName) {
     const char* choice = std::getenv("VANTOREL_HOST");
     if (choice != nullptr && std::string_view(choice) == "headless")
-        return makeHeadlessHost(programName);
-    return makeWindowHost(programName);
+        return recordingHost(makeHeadlessHost(programName), programName);
+    return recordingHost(makeWindowHost(programName), programName);
 }
 
 }  // namespace vnt::platform

@@ -14,7 +14,7 @@ namespace vnt::platform {
 
 namespace {
 
-enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute };
+enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute, Record, Replay };
 
 struct OptionName {
     std::string_view text;
@@ -22,7 +22,7 @@ struct OptionName {
     bool takesValue;
 };
 
-constexpr std::array<OptionName, 7> kOptionNames = {{
+constexpr std::array<OptionName, 9> kOptionNames = {{
     {"help", Name::Help, false},
     {"version", Name::Version, false},
     {"fullscreen", Name::FullScreen, false},
@@ -30,6 +30,8 @@ constexpr std::array<OptionName, 7> kOptionNames = {{
     {"scale", Name::Scale, true},
     {"aspect", Name::Aspect, true},
     {"mute", Name::Mute, false},
+    {"record", Name::Record, true},
+    {"replay", Name::Replay, true},
 }};
 
 // The option a name stands for: the exact name, or the only option whose
@@ -138,6 +140,15 @@ Options parseOptions(int argc, const char* const* argv) {
                     return options;
                 }
                 break;
+            case Name::Record:
+            case Name::Replay:
+                if (value.empty()) {
+                    options.error = "option '" + full + "' requires a file name";
+                    return options;
+                }
+                (option->name == Name::Record ? options.record : options.replay) =
+                    std::string(value);
+                break;
             case Name::Aspect:
                 options.aspect = aspectFromText(value);
                 if (!options.aspect) {
@@ -169,6 +180,9 @@ std::string helpText(std::string_view program) {
            ")\n"
            "  --aspect 4:3|square  the screen's 4:3 shape (the default), or square pixels\n"
            "  --mute               no beep\n"
+           "  --record FILE        write what happens to the new FILE, a script that\n"
+           "                       VANTOREL_HOST=headless VANTOREL_SCRIPT=FILE replays\n"
+           "  --replay FILE        show a recording again in the window (a key ends it)\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
@@ -176,7 +190,8 @@ std::string helpText(std::string_view program) {
            "and VANTOREL_ASPECT, and both beat the settings file for this run only:\n"
            "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
-           "Alt+Enter or F11 toggles full screen. The keys of the game: see " +
+           "Alt+Enter or F11 toggles full screen; F12 or PrintScreen saves the screen in\n"
+           "$XDG_PICTURES_DIR/Vantorel. The keys of the game: see " +
            p + "(6).\n";
 }
 
@@ -191,6 +206,7 @@ std::string shortUsage(std::string_view program) {
     const std::string p(program);
     return "Usage: " + p +
            " [--fullscreen | --window] [--scale N] [--aspect 4:3|square] [--mute]\n"
+           "       [--record FILE | --replay FILE]\n"
            "Try '" +
            p + " --help' for more information.\n";
 }
