@@ -30,4 +30,12 @@ std::string kindOfFile(unsigned mode);
 // naming the path.
 std::string writeFileSafely(const std::string& path, const std::string& bytes);
 
+// Writes `bytes` as a new file at `path`: through a temporary file beside
+// it that then takes the name only if the name is free (a link, never a
+// rename), so that nothing there, not even a link, is replaced or
+// followed, and nobody sees half a file. Returns "" or what went wrong,
+// naming the path; `taken` is set when the name was in use.
+std::string writeNewFileSafely(const std::string& path, const std::string& bytes,
+                               bool* taken = nullptr);
+
 }  // namespace vnt::platform

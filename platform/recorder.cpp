@@ -34,6 +34,7 @@
 #include "platform/headless_script.h"
 #include "platform/options.h"
 #include "platform/program.h"
+#include "platform/screenshots.h"
 #include "platform/timeofday.h"
 
 namespace vnt::platform {
@@ -121,6 +122,7 @@ public:
                  const ChildValues& given) override;
     std::string givenValue(const std::string& name) override { return inner_->givenValue(name); }
     void programEnds(int status) override;
+    void screenshotTaken(const std::string& name) { event("shot " + name); }
 
 private:
     // Calls the host; a window closed meanwhile is written down as `close`.
@@ -225,6 +227,7 @@ RecordingHost::RecordingHost(std::unique_ptr<Host> inner, const std::string& pro
 }
 
 RecordingHost::~RecordingHost() {
+    setScreenshotListener(nullptr);
     if (child_) {
         // Back to the parent: where the clock, the keys and the pointer stand.
         std::map<std::string, std::string> back;
@@ -471,7 +474,11 @@ std::string waitSeconds(double from, double to) {
 
 std::unique_ptr<Host> recordingHost(std::unique_ptr<Host> inner, const std::string& programName) {
     if (commandLineOptions().record.empty() && inner->givenValue(kFdValue).empty()) return inner;
-    return std::make_unique<RecordingHost>(std::move(inner), programName);
+    auto recorder = std::make_unique<RecordingHost>(std::move(inner), programName);
+    // A screenshot is taken in the replay too, under the same name.
+    RecordingHost* host = recorder.get();
+    setScreenshotListener([host](const std::string& name) { host->screenshotTaken(name); });
+    return recorder;
 }
 
 }  // namespace vnt::platform

@@ -275,6 +275,10 @@ bool WindowHost::handle(const SDL_Event& event) {
 }
 
 bool WindowHost::handleKey(const SDL_KeyboardEvent& key) {
+    if (takesScreenshot(key.keysym)) {
+        if (!key.repeat) takeScreenshot();
+        return false;
+    }
     if (togglesFullScreen(key.keysym)) {
         if (!key.repeat) toggleFullScreen();
         return false;

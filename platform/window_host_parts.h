@@ -4,8 +4,8 @@
 // what a frame shows (window_present.cpp: the change and the marks), the two
 // presenters that put it in the window (window_surface.cpp on the CPU,
 // window_texture.cpp with a renderer), the scaling arithmetic they share
-// (window_scale.h) and the host itself (window_host.cpp: events, the
-// pointer, time and waiting, child programs).
+// (window_scale.h), the screenshot key (window_screenshot.cpp) and the host itself
+// (window_host.cpp: events, the pointer, time and waiting, child programs).
 //
 // The 640 x 350 page is shown at the 4:3 shape of the old monitor (each page
 // pixel one unit wide and 480/350 units tall), letter-boxed in a resizable
@@ -299,6 +299,10 @@ private:
     Placement placement() const;
     void applyPlacement(const Placement& placement);
     void blockFor(double until, bool returnOnInput, bool& gotInput);
+
+    // window_screenshot.cpp
+    static bool takesScreenshot(const SDL_Keysym& key);  // F12, PrintScreen
+    void takeScreenshot();
 
     // window_present.cpp
     const ScreenImage& screenToShow() const;
