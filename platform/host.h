@@ -142,6 +142,10 @@ public:
     virtual int runChild(const std::string& program, ScreenImage& screen,
                          const ChildValues& given = {}) = 0;
 
+    // A host with a window hides it while another host starts a child
+    // program over it (a replay, platform/replayer.h), and shows it again.
+    virtual void hideWhileChildRuns(bool /*hidden*/) {}
+
     // The value `name` that the parent program gave this one when it
     // started it (runChild's `given`); "" when none was given.
     virtual std::string givenValue(const std::string& /*name*/) { return ""; }

@@ -6,11 +6,14 @@
 
 #include "platform/host.h"
 #include "platform/recorder.h"
+#include "platform/replayer.h"
 
 namespace vnt::platform {
 
+// --replay (or a parent that replays) plays a recording in the window;
 // --record (or a parent that records) puts the recorder over the host.
 std::unique_ptr<Host> makeHost(const std::string& programName) {
+    if (std::unique_ptr<Host> replaying = replayingHost(programName)) return replaying;
     const char* choice = std::getenv("VANTOREL_HOST");
     if (choice != nullptr && std::string_view(choice) == "headless")
         return recordingHost(makeHeadlessHost(programName), programName);

@@ -516,6 +516,17 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen,
     return status;
 }
 
+void WindowHost::hideWhileChildRuns(bool hidden) {
+    if (hidden) {
+        SDL_HideWindow(window_);
+        return;
+    }
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    present(true);
+}
+
 // ---------------------------------------------------------------------------
 // The end
 

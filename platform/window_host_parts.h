@@ -281,6 +281,7 @@ public:
     std::string givenValue(const std::string& name) override {
         return platform::givenValue(given_, name);
     }
+    void hideWhileChildRuns(bool hidden) override;
     void programEnds(int status) override;
 
 private:

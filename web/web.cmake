@@ -57,6 +57,7 @@ add_library(vnt_platform STATIC
   platform/headless_script.cpp
   platform/headless_host.cpp
   platform/recorder.cpp
+  platform/replayer.cpp
   platform/screenshots.cpp
   platform/host_select.cpp
   platform/web_host.cpp

@@ -214,3 +214,50 @@ TEST(RecordedWindowGame, TheReplayGivesTheSameTraceAndTheSameShots) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+// A recording played back in the window (--replay) at its pace: the same
+// trace lines as the recorded game; a key of the one watching ends it.
+TEST(ReplayedWindowGame, TheWindowShowsTheRecordedGameAndAKeyEndsIt) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    TemporaryFolder scratch;
+    const std::string recording = scratch.path() + "/game.txt";
+    // The recorded game: a chip on GREEN, a spin, no further game, leave.
+    const vnt::testing::ProgramRun recorded = vnt::testing::runProgram(
+        PROBE_PROGRAM,
+        "idle\nclick 402 44\nidle\nkey N\nidle\nclick 582 150\nidle\nkey N\nidle\nkey Y\n",
+        vnt::testing::RunOptions()
+            .named("replayed-recorded")
+            .withArguments({"--record", recording}));
+    ASSERT_EQ(recorded.status, 0) << recorded.errors;
+
+    {
+        const std::string trace = scratch.path() + "/whole.txt";
+        Probe replay({{"VANTOREL_TRACE", trace}}, PROBE_PROGRAM, {"--replay", recording});
+        ASSERT_GT(replay.pid(), 0);
+        EXPECT_EQ(replay.exitStatus(120), 0) << replay.errors();
+        EXPECT_EQ(joined(traceLines(trace)), joined(recorded.trace));
+    }
+
+    // Watched until the table is there; then a key.
+    const std::string trace = scratch.path() + "/cut.txt";
+    Probe replay({{"VANTOREL_TRACE", trace}}, PROBE_PROGRAM, {"--replay", recording});
+    ASSERT_GT(replay.pid(), 0);
+    ASSERT_TRUE(waitUntil([&] { return hasTraceLine(trace, "balance 100"); }, 60))
+        << replay.errors();
+    GameWindow window;
+    ASSERT_TRUE(waitUntil([&] { return findGameWindow(window); }, 10));
+    focusWindow(window);
+    typeKey("space");
+    EXPECT_EQ(replay.exitStatus(30), 0) << replay.errors();
+    const std::vector<std::string> cut = traceLines(trace);
+    EXPECT_EQ(cut.back(), "end vntplay 0");
+    EXPECT_TRUE(traceLinesOf(cut, "outcome").empty()) << "the replay ran on after the key";
+}
+
+}  // namespace
+}  // namespace wintest
