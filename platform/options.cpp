@@ -190,8 +190,8 @@ std::string helpText(std::string_view program) {
            "and VANTOREL_ASPECT, and both beat the settings file for this run only:\n"
            "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
-           "Alt+Enter or F11 toggles full screen; F12 or PrintScreen saves the screen in\n"
-           "$XDG_PICTURES_DIR/Vantorel. The keys of the game: see " +
+           "Alt+Enter or F11 toggles full screen. PrintScreen or Ctrl+F12 saves the\n"
+           "screen in $XDG_PICTURES_DIR/Vantorel. The keys of the game: see " +
            p + "(6).\n";
 }
 

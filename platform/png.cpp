@@ -19,8 +19,8 @@ bool encodePng(const std::vector<uint32_t>& rgb, int width, int height, std::str
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
+    image.width = static_cast<uint32_t>(width);
+    image.height = static_cast<uint32_t>(height);
     image.format = PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
     bool ok =

@@ -123,6 +123,9 @@ public:
     std::string givenValue(const std::string& name) override { return inner_->givenValue(name); }
     void programEnds(int status) override;
     void screenshotTaken(const std::string& name) { event("shot " + name); }
+    // The listener before ours (a parent's, where a child runs in the same
+    // process, as in the web page), put back at our end.
+    ScreenshotListener previousListener_;
 
 private:
     // Calls the host; a window closed meanwhile is written down as `close`.
@@ -156,7 +159,6 @@ private:
     double now_ = 0;
     double lastEvent_ = 0;  // the time of the last line written (the replay's due time)
     bool mousePresent_ = true;
-    double innerAtWaitEnd_ = -1;
     bool wokeForPointer_ = false;  // the last wait ended on pointer news alone
     bool pointerNews_ = false;     // the replay would have pointer news unread by a wait
 
@@ -164,7 +166,6 @@ private:
 
     // The pointer as the host reports it, gathered between readings.
     PointerReport host_{kPageWidth / 2, kPageHeight / 2, 0, 0};
-    bool hostRead_ = false;
     // The replay's pointer: where it is and which buttons it holds, and the
     // last reading it gave.
     int x_ = kPageWidth / 2, y_ = kPageHeight / 2, held_ = 0;
@@ -227,7 +228,7 @@ RecordingHost::RecordingHost(std::unique_ptr<Host> inner, const std::string& pro
 }
 
 RecordingHost::~RecordingHost() {
-    setScreenshotListener(nullptr);
+    setScreenshotListener(std::move(previousListener_));
     if (child_) {
         // Back to the parent: where the clock, the keys and the pointer stand.
         std::map<std::string, std::string> back;
@@ -299,7 +300,6 @@ void RecordingHost::takeInnerPointer() {
     host_.y = report.y;
     host_.buttons = report.buttons;
     host_.pressed |= report.pressed;
-    hostRead_ = true;
 }
 
 void RecordingHost::pollFoundNothing() {
@@ -438,7 +438,6 @@ int RecordingHost::runChild(const std::string& program, ScreenImage& screen,
         }
     }
     // What the host's pointer did meanwhile went to the child.
-    hostRead_ = false;
     host_.pressed = 0;
     host_.buttons = held_;
     return status;
@@ -477,7 +476,8 @@ std::unique_ptr<Host> recordingHost(std::unique_ptr<Host> inner, const std::stri
     auto recorder = std::make_unique<RecordingHost>(std::move(inner), programName);
     // A screenshot is taken in the replay too, under the same name.
     RecordingHost* host = recorder.get();
-    setScreenshotListener([host](const std::string& name) { host->screenshotTaken(name); });
+    host->previousListener_ =
+        setScreenshotListener([host](const std::string& name) { host->screenshotTaken(name); });
     return recorder;
 }
 

@@ -100,7 +100,7 @@ std::string makeFolders(const std::string& folder) {
     return "";
 }
 
-std::function<void(const std::string&)> gListener;
+ScreenshotListener gListener;
 
 }  // namespace
 
@@ -153,8 +153,10 @@ SavedScreenshot saveScreenshot(const std::string& folder, const std::vector<uint
     return saved;
 }
 
-void setScreenshotListener(std::function<void(const std::string& name)> listener) {
+ScreenshotListener setScreenshotListener(ScreenshotListener listener) {
+    ScreenshotListener previous = std::move(gListener);
     gListener = std::move(listener);
+    return previous;
 }
 
 void tellScreenshotTaken(const std::string& name) {

@@ -36,8 +36,10 @@ SavedScreenshot saveScreenshot(const std::string& folder, const std::vector<uint
                                const std::vector<uint32_t>& shown, int width, int height);
 
 // Who hears of each screenshot saved (the recorder, which writes a `shot`
-// line so that a replay takes the same shot); one at a time.
-void setScreenshotListener(std::function<void(const std::string& name)> listener);
+// line so that a replay takes the same shot); one at a time. Returns the
+// one it replaces, for a child program in the same process to put back.
+using ScreenshotListener = std::function<void(const std::string& name)>;
+ScreenshotListener setScreenshotListener(ScreenshotListener listener);
 void tellScreenshotTaken(const std::string& name);
 
 }  // namespace vnt::platform

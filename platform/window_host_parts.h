@@ -302,7 +302,7 @@ private:
     void blockFor(double until, bool returnOnInput, bool& gotInput);
 
     // window_screenshot.cpp
-    static bool takesScreenshot(const SDL_Keysym& key);  // F12, PrintScreen
+    static bool takesScreenshot(const SDL_Keysym& key);  // PrintScreen, Ctrl+F12
     void takeScreenshot();
 
     // window_present.cpp

@@ -1,5 +1,6 @@
-// The window host's screenshot key: F12 or PrintScreen (the game reads
-// neither) saves the page as the game drew it and the picture as the
+// The window host's screenshot key: PrintScreen, or Ctrl+F12 where the
+// desktop takes PrintScreen for itself (the game reads neither; F12 alone
+// is the game's key 0 + 134) saves the page as the game drew it and the picture as the
 // window shows it (platform/screenshots.h says where and how), and says
 // where on standard error.
 #include <cstdio>
@@ -10,7 +11,8 @@
 namespace vnt::platform::window {
 
 bool WindowHost::takesScreenshot(const SDL_Keysym& key) {
-    return key.scancode == SDL_SCANCODE_F12 || key.scancode == SDL_SCANCODE_PRINTSCREEN;
+    return key.scancode == SDL_SCANCODE_PRINTSCREEN ||
+           (key.scancode == SDL_SCANCODE_F12 && (key.mod & KMOD_CTRL) != 0);
 }
 
 void WindowHost::takeScreenshot() {

@@ -3,7 +3,7 @@
 // the sound after the first gesture and the offer to play again.
 //
 // URL parameters: program=vntstart|vntplay|vnttour, host=headless,
-// script=URL (same origin), clock=HH:MM:SS.hh, mouse=0.
+// script=URL (same origin), clock=HH:MM:SS.hh, mouse=0, record=1.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -16,6 +16,10 @@
   // prompting: the program waits for input that only a key or a button can
   // end (as the headless script's `idle` means it).
   const vantorel = (window.vantorel = { shots: {}, status: undefined, prompting: false });
+  // record=1 (the Record switch): the game is written as a headless script,
+  // offered for download when the chain ends (window.vantorel.recording).
+  const recording = params.get('record') === '1';
+  const recordingPath = '/recording.txt';
 
   function showMessage(text) {
     messages.hidden = false;
@@ -65,6 +69,15 @@
     }
   }
 
+  function offerRecording(FS) {
+    let text = '';
+    try { text = FS.readFile(recordingPath, { encoding: 'utf8' }); } catch (e) { return; }
+    vantorel.recording = text;
+    const link = document.getElementById('recording');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.hidden = false;
+  }
+
   function prepare() {
     const FS = Module.FS, ENV = Module.ENV;
     makeTraceDevice(FS);
@@ -93,7 +106,7 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: [program],
+    arguments: recording ? [program, '--record', recordingPath] : [program],
     preRun: [prepare],
     print: text => console.log(text),
     printErr: text => {
@@ -104,6 +117,7 @@
     onFrame: () => { if (window.vantorelFrameHook) window.vantorelFrameHook(canvas); },
     onEnded: status => {
       collectShots(Module.FS);
+      if (recording) offerRecording(Module.FS);
       vantorel.status = status;
       if (!headless) again.hidden = false;
     },
@@ -126,6 +140,16 @@
     }
   }, true);
   again.addEventListener('click', () => location.reload());
+  // The Record switch starts the game again, recorded (or no longer).
+  const recordSwitch = document.getElementById('record');
+  recordSwitch.setAttribute('aria-pressed', recording ? 'true' : 'false');
+  recordSwitch.textContent = recording ? 'Recording' : 'Record';
+  recordSwitch.addEventListener('click', () => {
+    const next = new URLSearchParams(location.search);
+    if (recording) next.delete('record');
+    else next.set('record', '1');
+    location.search = next.toString();
+  });
 
   // The beep needs an audio context, which a page may open only after a gesture.
   function openAudio() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/headless_script.h"
+#include "platform/options.h"
 #include "platform/program.h"
 #include "platform/recorder.h"
 
@@ -94,6 +95,35 @@ TEST(RecordingLines, WaitsAddUpToTheTimesTheGameSaw) {
         double seconds = -1;
         std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
         EXPECT_EQ(c[0] + seconds, c[1]) << c[0] << " + " << text;
+    }
+}
+
+}  // namespace
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+namespace {
+
+TEST(RecordingOptions, RecordAndReplayTakeAFile) {
+    const struct {
+        std::vector<const char*> words;
+        std::string record, replay, error;
+    } cases[] = {
+        {{"--record", "bug.txt"}, "bug.txt", "", ""},
+        {{"--record=bug.txt"}, "bug.txt", "", ""},
+        {{"--rec", "bug.txt"}, "bug.txt", "", ""},
+        {{"--replay", "bug.txt", "--mute"}, "", "bug.txt", ""},
+        {{"--record"}, "", "", "option '--record' requires an argument"},
+        {{"--record="}, "", "", "option '--record' requires a file name"},
+        {{"--re", "x"}, "", "", "ambiguous option '--re'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"vntplay"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        const Options o = parseOptions(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(o.record, c.record) << c.words[0];
+        EXPECT_EQ(o.replay, c.replay) << c.words[0];
+        EXPECT_EQ(o.error, c.error) << c.words[0];
     }
 }
 

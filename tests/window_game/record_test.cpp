@@ -167,7 +167,7 @@ TEST(RecordedWindowGame, TheReplayGivesTheSameTraceAndTheSameShots) {
         30));
     pause(500);
     // Two screenshots of the exit question; the link takes no part.
-    typeKey("F12");
+    typeKey("ctrl+F12");
     ASSERT_TRUE(
         waitUntil([&] { return fs::exists(pictures.folder + "/vantorel-0002-shown.png"); }, 10))
         << game.errors();
