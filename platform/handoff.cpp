@@ -170,7 +170,10 @@ std::map<std::string, std::string> gExtraHandBack;
 std::map<std::string, std::string> gLastChildValues;
 }  // namespace
 
+// A child that runs in the parent's process (the web page's) hands them
+// straight over as well.
 void setExtraHandBackValues(std::map<std::string, std::string> values) {
+    gLastChildValues = values;
     gExtraHandBack = std::move(values);
 }
 

@@ -71,7 +71,8 @@ void handBack(const std::string& path, Handoff handoff);
 // Values that ride along with a host's own across the hand-over, for a
 // layer over the host (the recorder, platform/recorder.h): the child sets
 // the ones handBack adds to what it writes; the parent reads the ones the
-// last child it ran handed back (empty when that child handed nothing back).
+// last child it ran handed back (empty when that child handed nothing back;
+// a child in the same process, as in the web page, gives them at once).
 void setExtraHandBackValues(std::map<std::string, std::string> values);
 const std::map<std::string, std::string>& lastChildValues();
 

@@ -7,6 +7,8 @@
 //   the chain in the page: launcher, game, tour and back on one canvas, the
 //     screens as natively;
 //   bad data: a bad picture packed in the data gives the native report;
+//   the Record switch: a game played with DevTools input in a recording page
+//     replays natively, from the script it offers, to the same trace;
 //   the page: served from 127.0.0.1 it loads without console errors, and the
 //     canvas shows exactly the table the native host draws.
 //
@@ -240,6 +242,49 @@ async function realInput(page, origin) {
   console.log(`  bet 1 10, outcome ${outcome}, balance ${balance}; a tap placed bet 2 1`);
 }
 
+// The Record switch: a game played with DevTools input in a page with
+// record=1 is offered as a script when it ends, and that script replays
+// natively to the same trace lines.
+async function recordedInThePage(page, origin) {
+  page.console.length = 0;
+  await page.navigate(`${origin}/index.html?program=vntplay&record=1`);
+  const start = await waitForTrace(page, 'balance 100', 0);
+  await settle(page);
+  await clickAt(page, 150, 44);   // the spot of bet 1
+  await settle(page);
+  await press(page, 'Y');
+  await settle(page);
+  for (const key of ['7', 'Enter']) await press(page, key);
+  const bet = await waitForTrace(page, 'bet 1 7', start);
+  await settle(page);
+  await clickAt(page, 582, 150);  // the spin box
+  await waitForTrace(page, 'outcome ', bet, 30000);
+  await settle(page);
+  await press(page, 'N');         // no further game
+  await settle(page);
+  await press(page, 'Y');         // leave
+  await page.waitFor('window.vantorel.status !== undefined', 60000, 'the end of the recorded game');
+  const recording = await page.evaluate('window.vantorel.recording');
+  assert(typeof recording === 'string' && recording.startsWith('# Vantorel: vntplay'),
+         `no recording offered: ${recording}`);
+  assert(await page.evaluate("!document.getElementById('recording').hidden"), 'no download link');
+  const played = page.traceLines();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vantorel-recorded-'));
+  try {
+    const file = path.join(folder, 'recording.txt');
+    fs.writeFileSync(file, recording);
+    // The clock and the mouse come from the recording, not from these.
+    const native = runNative(nativeBuild, 'vntplay', file, { clock: '01:02:03.04', mouse: false });
+    assert(native.status === 0, `the native replay ended with ${native.status}: ${native.stderr}`);
+    const difference = firstDifference(native.trace, played);
+    assert(difference === null, `the replay's trace differs at ${difference}`);
+    console.log(`  ${played.length} trace lines alike; the recording starts: ` +
+                recording.split('\n').slice(3, 7).join(' | '));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function pageLoads(page, origin) {
   // The launcher's page as a player opens it.
   page.console.length = 0;
@@ -358,6 +403,7 @@ async function chainInThePage(page, origin) {
 const kTests = [
   ['same script, same pixels', sameScriptSamePixels],
   ['real input', realInput],
+  ['recorded in the page', recordedInThePage],
   ['the chain in the page', chainInThePage],
   ['the page loads', pageLoads],
   ['bad data', badData],
