@@ -261,3 +261,34 @@ TEST(ReplayedWindowGame, TheWindowShowsTheRecordedGameAndAKeyEndsIt) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+// A recording of the launcher's chain played back in the window: the
+// launcher, then the game in its own window, as recorded, to the window
+// closed in the game; the launcher's window hides while the game's shows.
+TEST(ReplayedWindowGame, TheLaunchersChainReplaysInItsWindows) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    TemporaryFolder scratch;
+    const std::string recording = scratch.path() + "/chain.txt";
+    const std::string launcher = (fs::path(PROBE_PROGRAM).parent_path() / "vntstart").string();
+    const vnt::testing::ProgramRun recorded = vnt::testing::runProgram(
+        launcher, "idle\nclick 402 44\nidle\nkey N\nidle\nclose\n",
+        vnt::testing::RunOptions().named("chain-recorded").withArguments({"--record", recording}));
+    ASSERT_EQ(recorded.status, 0) << recorded.errors;
+
+    const std::string trace = scratch.path() + "/trace.txt";
+    Probe replay({{"VANTOREL_TRACE", trace}}, launcher, {"--replay", recording});
+    ASSERT_GT(replay.pid(), 0);
+    ASSERT_TRUE(waitUntil([&] { return hasTraceLine(trace, "balance 100"); }, 90))
+        << replay.errors();
+    EXPECT_EQ(visibleGameWindows().size(), 1u) << "the launcher's window shows beside the game's";
+    EXPECT_EQ(replay.exitStatus(60), 0) << replay.errors();
+    EXPECT_EQ(joined(traceLines(trace)), joined(recorded.trace));
+}
+
+}  // namespace
+}  // namespace wintest
