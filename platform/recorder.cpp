@@ -34,6 +34,7 @@
 #include "platform/headless_script.h"
 #include "platform/options.h"
 #include "platform/program.h"
+#include "platform/report.h"
 #include "platform/screenshots.h"
 #include "platform/timeofday.h"
 
@@ -122,7 +123,12 @@ public:
                  const ChildValues& given) override;
     std::string givenValue(const std::string& name) override { return inner_->givenValue(name); }
     void programEnds(int status) override;
-    void screenshotTaken(const std::string& name) { event("shot " + name); }
+    // A shot is no input: a wait it falls in goes on as before.
+    void screenshotTaken(const std::string& name) {
+        const bool woke = wokeForPointer_;
+        event("shot " + name);
+        wokeForPointer_ = woke;
+    }
     // The listener before ours (a parent's, where a child runs in the same
     // process, as in the web page), put back at our end.
     ScreenshotListener previousListener_;
@@ -220,10 +226,12 @@ RecordingHost::RecordingHost(std::unique_ptr<Host> inner, const std::string& pro
     const std::string clock =
         timeOfDayText(std::fmod(std::max(0.0, inner_->startTimeOfDay()), kSecondsPerDay));
     startTimeOfDay_ = parseTimeOfDay(clock);
+    // A name with a line break in it must not break the comment.
+    const std::string shown = printableText(path);
     write("# Vantorel: " + program_ +
           " recorded as a headless script. To see it again:\n"
           "#   VANTOREL_HOST=headless VANTOREL_SCRIPT=" +
-          path + " " + program_ + "\n#   " + program_ + " --replay " + path + "\nclock " + clock +
+          shown + " " + program_ + "\n#   " + program_ + " --replay " + shown + "\nclock " + clock +
           "\nmouse " + (mousePresent_ ? "1" : "0") + "\n");
 }
 

@@ -37,6 +37,7 @@
 #include "platform/program.h"
 #include "platform/render.h"
 #include "platform/timeofday.h"
+#include "platform/web_screenshot.h"
 
 // ---------------------------------------------------------------------------
 // The page's side. Its JavaScript is kept as written: the C++ formatter
@@ -207,6 +208,10 @@ int buttonBit(unsigned short button) {
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (web::isScreenshotKey(*e)) {  // the page's, never the game's
+        web::takeScreenshot();
+        return EM_TRUE;
+    }
     const int code = codeOfKeyEvent(*e);
     if (code == kNoKey) return EM_FALSE;
     input.keys.push_back(code);
@@ -302,7 +307,12 @@ public:
     WebHost();
     ~WebHost() override;
 
-    void attachScreen(const ScreenImage* screen) override { screen_ = screen; }
+    void attachScreen(const ScreenImage* screen) override {
+        screen_ = screen;
+        const ScreenImage* before = web::setScreenshotScreen(screen);
+        if (!screenshotScreenKept_) screenshotScreenBefore_ = before;
+        screenshotScreenKept_ = true;
+    }
     bool inheritedScreen(ScreenImage& screen) override;
 
     bool keyAvailable() override { return !input.keys.empty(); }
@@ -336,6 +346,8 @@ private:
     double startTimeOfDay_ = 0;
     bool pointerShown_ = false;
     const ScreenImage* screen_ = nullptr;
+    const ScreenImage* screenshotScreenBefore_ = nullptr;  // the parent's, put back at our end
+    bool screenshotScreenKept_ = false;
     ScreenImage shown_;  // the screen as last drawn
     Overlay shownOverlay_;
     bool drawnOnce_ = false;
@@ -365,7 +377,10 @@ WebHost::WebHost() {
     listenOnce();
 }
 
-WebHost::~WebHost() { toParent = shown_; }
+WebHost::~WebHost() {
+    toParent = shown_;
+    if (screenshotScreenKept_) web::setScreenshotScreen(screenshotScreenBefore_);
+}
 
 bool WebHost::inheritedScreen(ScreenImage& screen) {
     if (inherited_) screen = *inherited_;

@@ -61,6 +61,7 @@ add_library(vnt_platform STATIC
   platform/screenshots.cpp
   platform/host_select.cpp
   platform/web_host.cpp
+  platform/web_screenshot.cpp
   platform/web_child.cpp
   ${native_glyphs})
 add_dependencies(vnt_platform vnt_native_data)

@@ -133,6 +133,23 @@ TEST(Recording, AClosedWindowEndsTheReplayAsItEndedTheGame) {
     EXPECT_EQ(trip.replayed.trace, trip.recorded.trace);
 }
 
+// The file's name goes into the recording's opening comment; a line break
+// in the name must not make a line of the script.
+TEST(Recording, AFileNameWithALineBreakKeepsTheScriptWhole) {
+    testing::ScratchDirectory scratch;
+    const std::string file = scratch.file("bug\nkey Esc.txt");
+    const ProgramRun recorded =
+        testing::runProgram("vntplay", "idle\nclick 402 44\nidle\n",
+                            RunOptions().named("line-break").withArguments({"--record", file}));
+    ASSERT_EQ(recorded.status, 3) << recorded.errors;
+    const std::string recording = testing::readText(file);
+    EXPECT_EQ(recording.find("\nkey Esc"), std::string::npos) << recording;
+    const ProgramRun replayed =
+        testing::runProgram("vntplay", recording, RunOptions().named("line-break-replayed"));
+    EXPECT_EQ(replayed.status, 3) << replayed.errors;
+    EXPECT_EQ(replayed.trace, recorded.trace);
+}
+
 // A recording is a new file: one that is there, or a link, is left as it
 // was, and the program stops before it plays.
 TEST(Recording, ARecordingNeverReplacesAFile) {
