@@ -74,7 +74,8 @@ TEST(RecordedLauncherWindow, TheChainToTheTourAndBackReplaysToTheSameTrace) {
     ASSERT_TRUE(waitUntil([&] { return findGameWindow(window); }, 10));
     ScreenReader screen;
     ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(window, 400, 150); }, 30));
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {120, 60}, {50, 27}}) {
+    for (const auto& point : std::vector<std::pair<int, int>>{{300, 100}, {120, 60}, {50, 27}}) {
+        const int x = point.first, y = point.second;
         movePointerTo(window, x, y);
         ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(window, x, y); }, 30));
     }

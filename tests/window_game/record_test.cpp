@@ -115,8 +115,8 @@ TEST(RecordedWindowGame, TheReplayGivesTheSameTraceAndTheSameShots) {
 
     // Number 12 after a wander of the pointer; a stake of 5 typed.
     ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(window, 400, 150); }, 30));
-    for (const auto& [x, y] :
-         std::vector<std::pair<int, int>>{{380, 140}, {350, 120}, {330, 102}}) {
+    for (const auto& point : std::vector<std::pair<int, int>>{{380, 140}, {350, 120}, {330, 102}}) {
+        const int x = point.first, y = point.second;
         movePointerTo(window, x, y);
         ASSERT_TRUE(waitUntil([&] { return screen.arrowAt(window, x, y); }, 30));
     }
