@@ -89,6 +89,60 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
     return out;
 }
 
+namespace {
+
+// A new temporary file beside `path` holding `bytes`: its name, or "" with
+// `error` set.
+std::string temporaryWith(const std::string& path, const std::string& bytes, int& error) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temporary = (slash == std::string::npos ? std::string() : dir) + ".vantorel-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        error = errno;
+        return "";
+    }
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    error = 0;
+    while (left > 0) {
+        const ssize_t put = ::write(fd, p, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            error = put < 0 ? errno : ENOSPC;
+            break;
+        }
+        p += put;
+        left -= static_cast<size_t>(put);
+    }
+    if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return "";
+    }
+    return temporary;
+}
+
+}  // namespace
+
+std::string writeNewFileSafely(const std::string& path, const std::string& bytes, bool* taken) {
+    if (taken) *taken = false;
+    int error = 0;
+    const std::string temporary = temporaryWith(path, bytes, error);
+    if (temporary.empty()) return "cannot write " + path + ": " + std::strerror(error);
+    // link makes the name only where none is, whatever is there, a link
+    // included.
+    if (::link(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        if (taken) *taken = error == EEXIST;
+        return "cannot write " + path + ": " + std::strerror(error);
+    }
+    ::unlink(temporary.c_str());
+    return "";
+}
+
 std::string writeFileSafely(const std::string& path, const std::string& bytes) {
     // A FIFO, a device or a directory of that name is not ours to replace.
     struct stat there {};

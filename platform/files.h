@@ -61,4 +61,12 @@ std::string removeOwnFile(const std::string& path, const FileIdentity& identity,
 // unknown when there is nothing of that name.
 FileIdentity identityOfName(const std::string& path);
 
+// Writes `bytes` as a new file at `path`: through a temporary file beside
+// it that then takes the name only if the name is free (a link, never a
+// rename), so that nothing there, not even a link, is replaced or
+// followed, and nobody sees half a file. Returns "" or what went wrong,
+// naming the path; `taken` is set when the name was in use.
+std::string writeNewFileSafely(const std::string& path, const std::string& bytes,
+                               bool* taken = nullptr);
+
 }  // namespace vnt::platform

@@ -175,6 +175,20 @@ bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault,
 }
 
 namespace {
+std::map<std::string, std::string> gExtraHandBack;
+std::map<std::string, std::string> gLastChildValues;
+}  // namespace
+
+// A child that runs in the parent's process (the web page's) hands them
+// straight over as well.
+void setExtraHandBackValues(std::map<std::string, std::string> values) {
+    gLastChildValues = values;
+    gExtraHandBack = std::move(values);
+}
+
+const std::map<std::string, std::string>& lastChildValues() { return gLastChildValues; }
+
+namespace {
 // Reads what stands at the made file's name once the child has ended: a
 // hand-over of ours (the parent's, or the child's written back in its
 // place) is taken for the made file. "" or why it is none.
@@ -217,6 +231,7 @@ ChildReturn runChildProgram(const std::string& program, Handoff out, const Child
                "): its last screen and its host's values are lost");
     if (const std::string left = removeHandoffFile(path); !left.empty()) report(left);
     if (!result.returned) result.back = Handoff{};
+    gLastChildValues = result.back.values;
     return result;
 }
 
@@ -255,6 +270,7 @@ ParentHandoff readParentHandoff() {
 }
 
 void handBack(const std::string& path, Handoff handoff) {
+    for (const auto& [key, value] : gExtraHandBack) handoff.values.emplace(key, value);
     handoff.values[kFrom] = "child";
     // The name must still lead to the file the parent gave: anything put
     // in its place (a link, a FIFO, another file) is left alone.
@@ -265,8 +281,13 @@ void handBack(const std::string& path, Handoff handoff) {
         fault = path + " is gone";
     else if (given == givenFiles.end() || now != given->second)
         fault = path + " is no longer the hand-over file the parent gave; it is left alone";
-    else
-        writeHandoff(path, handoff, &fault);
+    else if (writeHandoff(path, handoff, &fault)) {
+        // The file written back took the name: it is ours now, for a later
+        // hand-back of this run (a replay's two hosts) and for a signal.
+        const FileIdentity written = identityOfName(path);
+        given->second = written;
+        if (std::getenv("VANTOREL_PARENT_PID") != nullptr) ownGivenHandoff(path, written);
+    }
     if (!fault.empty()) report("cannot hand the last screen back: " + fault);
 }
 

@@ -86,6 +86,14 @@ void handBack(const std::string& path, Handoff handoff);
 // remove.
 void takeBackHandoff(const std::string& path);
 
+// Values that ride along with a host's own across the hand-over, for a
+// layer over the host (the recorder, platform/recorder.h): the child sets
+// the ones handBack adds to what it writes; the parent reads the ones the
+// last child it ran handed back (empty when that child handed nothing back;
+// a child in the same process, as in the web page, gives them at once).
+void setExtraHandBackValues(std::map<std::string, std::string> values);
+const std::map<std::string, std::string>& lastChildValues();
+
 // The value `name` of `given`; "" when it is not there.
 std::string givenValue(const ChildValues& given, const std::string& name);
 

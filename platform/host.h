@@ -171,6 +171,10 @@ public:
     virtual int runChild(const std::string& program, ScreenImage& screen,
                          const ChildValues& given = {}) = 0;
 
+    // A host with a window hides it while another host starts a child
+    // program over it (a replay, platform/replayer.h), and shows it again.
+    virtual void hideWhileChildRuns(bool /*hidden*/) {}
+
     // The value `name` that the parent program gave this one when it
     // started it (runChild's `given`); "" when none was given.
     virtual std::string givenValue(const std::string& /*name*/) { return ""; }
@@ -201,5 +205,8 @@ std::unique_ptr<Host> makeHost(const std::string& programName);
 std::unique_ptr<Host> makeHeadlessHost(const std::string& programName);
 std::unique_ptr<Host> makeWindowHost(const std::string& programName);
 std::unique_ptr<Host> makeWebHost(const std::string& programName);
+// The build's own host with a screen: the window host natively, the web
+// host in the page (what makeHost chooses when the run is not headless).
+std::unique_ptr<Host> makeScreenHost(const std::string& programName);
 
 }  // namespace vnt::platform

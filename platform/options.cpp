@@ -14,7 +14,7 @@ namespace vnt::platform {
 
 namespace {
 
-enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute, Speech };
+enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute, Speech, Record, Replay };
 
 struct OptionName {
     std::string_view text;
@@ -22,7 +22,7 @@ struct OptionName {
     bool takesValue;
 };
 
-constexpr std::array<OptionName, 8> kOptionNames = {{
+constexpr std::array<OptionName, 10> kOptionNames = {{
     {"help", Name::Help, false},
     {"version", Name::Version, false},
     {"fullscreen", Name::FullScreen, false},
@@ -31,6 +31,8 @@ constexpr std::array<OptionName, 8> kOptionNames = {{
     {"aspect", Name::Aspect, true},
     {"mute", Name::Mute, false},
     {"speech", Name::Speech, false},
+    {"record", Name::Record, true},
+    {"replay", Name::Replay, true},
 }};
 
 // The option a name stands for: the exact name, or the only option whose
@@ -147,6 +149,15 @@ Options parseOptions(int argc, const char* const* argv) {
                     return options;
                 }
                 break;
+            case Name::Record:
+            case Name::Replay:
+                if (value.empty()) {
+                    options.error = "option '" + full + "' requires a file name";
+                    return options;
+                }
+                (option->name == Name::Record ? options.record : options.replay) =
+                    std::string(value);
+                break;
             case Name::Aspect:
                 options.aspect = aspectFromText(value);
                 if (!options.aspect) {
@@ -179,6 +190,9 @@ std::string helpText(std::string_view program) {
            "  --aspect 4:3|square  the screen's 4:3 shape (the default), or square pixels\n"
            "  --mute               no beep\n"
            "  --speech             say what the screen shows, for playing by ear\n"
+           "  --record FILE        write what happens to the new FILE, a script that\n"
+           "                       VANTOREL_HOST=headless VANTOREL_SCRIPT=FILE replays\n"
+           "  --replay FILE        show a recording again in the window (a key ends it)\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
@@ -189,7 +203,8 @@ std::string helpText(std::string_view program) {
            "Options given to vntstart reach the game and the tour it starts.\n"
            "Speech goes to speech-dispatcher; while it is on, F2 says the last words again\n"
            "and F3 says the balance.\n"
-           "Alt+Enter or F11 toggles full screen. The keys of the game: see " +
+           "Alt+Enter or F11 toggles full screen. PrintScreen or Ctrl+F12 saves the\n"
+           "screen in $XDG_PICTURES_DIR/Vantorel. The keys of the game: see " +
            p + "(6).\n";
 }
 
@@ -204,7 +219,7 @@ std::string shortUsage(std::string_view program) {
     const std::string p(program);
     return "Usage: " + p +
            " [--fullscreen | --window] [--scale N] [--aspect 4:3|square] [--mute]\n"
-           "       [--speech]\n"
+           "       [--speech] [--record FILE | --replay FILE]\n"
            "Try '" +
            p + " --help' for more information.\n";
 }

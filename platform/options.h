@@ -12,6 +12,8 @@
 //   --aspect 4:3|square  the screen's 4:3 shape, or square pixels
 //   --mute               no beep
 //   --speech             say what the screen shows (platform/speech.h)
+//   --record FILE        write the game as a headless script to the new FILE
+//   --replay FILE        play a recording back in the window
 //
 // A wrong option or value: a short usage on standard error, exit 2.
 // Parsing is pure; handleCommandLine() does the printing for main() and
@@ -37,6 +39,8 @@ struct Options {
     std::optional<Aspect> aspect;    // --aspect
     std::optional<bool> mute;        // --mute: true
     std::optional<bool> speech;      // --speech: true
+    std::string record;              // --record FILE: "" when not given
+    std::string replay;              // --replay FILE: "" when not given
     bool help = false;
     bool version = false;
     std::string error;  // not empty: the command line is wrong, this says why

@@ -13,4 +13,8 @@ namespace vnt::platform {
 bool writePng(const std::string& path, const std::vector<uint32_t>& rgb,
               std::string* fault = nullptr);
 
+// Encodes width x height pixels (0xRRGGBB, row by row) as an 8-bit RGB PNG
+// into `png`; false when they cannot be encoded.
+bool encodePng(const std::vector<uint32_t>& rgb, int width, int height, std::string& png);
+
 }  // namespace vnt::platform

@@ -170,6 +170,12 @@ HeadlessHost::HeadlessHost() {
     const std::string clock = environmentValue("VANTOREL_CLOCK");
     if (!clock.empty()) startTimeOfDay_ = parseTimeOfDay(clock);
     speechLog_ = environmentValue("VANTOREL_SPEECH_LOG");
+    // A script's own clock and mouse lines (a recording's) beat the
+    // variables: the script says how the run it replays began.
+    for (const ScriptLine& line : script_) {
+        if (line.step == ScriptStep::Clock) startTimeOfDay_ = line.seconds;
+        if (line.step == ScriptStep::Mouse) mousePresent_ = line.buttons != 0;
+    }
 
     ParentHandoff parent = readParentHandoff();
     handoffPath_ = parent.path;
@@ -210,6 +216,10 @@ bool HeadlessHost::applyDueEvents(bool prompting) {
             ++next_;
             continue;
         }
+        if (line.step == ScriptStep::Clock || line.step == ScriptStep::Mouse) {
+            ++next_;  // read at the start
+            continue;
+        }
         if (now_ < due_) break;
         if (line.step == ScriptStep::Idle) {
             // The program must come back to a prompt after the input just
@@ -247,6 +257,10 @@ bool HeadlessHost::applyEvent(const ScriptLine& line) {
         case ScriptStep::Shot:
             writeShot(line.name);
             return false;
+        case ScriptStep::Close:
+            // The player closed the window: the top program ends with 0, a
+            // child tells its parent, which ends too.
+            throw ProgramEnd{handoffPath_.empty() ? 0 : kClosedStatus};
         default:
             break;
     }
@@ -483,8 +497,9 @@ int HeadlessHost::runChild(const std::string& program, ScreenImage& screen,
         screen = back.back.screen;
         shown_ = screen;
     }
-    if (back.status == kScriptEndedStatus || back.status == kClosedStatus)
-        throw ProgramEnd{back.status};
+    if (back.status == kScriptEndedStatus) throw ProgramEnd{back.status};
+    // A closed window ends the whole game; the top program ends with 0.
+    if (back.status == kClosedStatus) throw ProgramEnd{handoffPath_.empty() ? 0 : kClosedStatus};
     return back.status;
 }
 

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keycodes.h"
+#include "platform/timeofday.h"
 
 namespace vnt::platform {
 
@@ -136,6 +138,25 @@ ScriptLine parseLine(std::string_view line) {
         expectWords(words, 2, 2, command == "press" ? "press BUTTONS" : "release BUTTONS");
         out.step = command == "press" ? ScriptStep::Press : ScriptStep::Release;
         out.buttons = parseButtons(words[1]);
+    } else if (command == "code") {
+        expectWords(words, 2, 2, "code N");
+        out.step = ScriptStep::Keys;
+        out.keys.push_back(parseInteger(words[1], 1, kLargestKeyCode, "key code"));
+    } else if (command == "clock") {
+        expectWords(words, 2, 2, "clock HH:MM:SS.hh");
+        out.step = ScriptStep::Clock;
+        try {
+            out.seconds = parseTimeOfDay(std::string(words[1]));
+        } catch (const ProgramError&) {
+            throw LineError{"\"" + std::string(words[1]) + "\" is not a time of day HH:MM:SS.hh"};
+        }
+    } else if (command == "mouse") {
+        expectWords(words, 2, 2, "mouse 0|1");
+        out.step = ScriptStep::Mouse;
+        out.buttons = parseInteger(words[1], 0, 1, "mouse");
+    } else if (command == "close") {
+        expectWords(words, 1, 1, "close");
+        out.step = ScriptStep::Close;
     } else if (command == "shot") {
         expectWords(words, 2, 2, "shot NAME");
         if (words[1].find('/') != std::string_view::npos || words[1] == "." || words[1] == "..")
@@ -160,9 +181,17 @@ int keyCodeOfName(std::string_view name) {
     return kNoKey;
 }
 
+std::string keyNameOfCode(int code) {
+    if (code > 32 && code < 127) return std::string(1, static_cast<char>(code));
+    for (const NamedKey& key : kKeyNames)
+        if (key.code == code) return std::string(key.name);
+    return "";
+}
+
 std::vector<ScriptLine> parseScript(std::string_view text, const std::string& fileName) {
     std::vector<ScriptLine> script;
     int lineNumber = 0;
+    bool eventSeen = false;  // clock and mouse lines come before every event
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -176,6 +205,11 @@ std::vector<ScriptLine> parseScript(std::string_view text, const std::string& fi
         try {
             ScriptLine parsed = parseLine(line);
             parsed.lineNumber = lineNumber;
+            const bool setting =
+                parsed.step == ScriptStep::Clock || parsed.step == ScriptStep::Mouse;
+            if (setting && eventSeen)
+                throw LineError{"clock and mouse lines come before the first event"};
+            if (!setting) eventSeen = true;
             script.push_back(std::move(parsed));
         } catch (const LineError& error) {
             throw ProgramError{
@@ -183,6 +217,15 @@ std::vector<ScriptLine> parseScript(std::string_view text, const std::string& fi
         }
     }
     return script;
+}
+
+std::string timeOfDayText(double secondsSinceMidnight) {
+    long long hundredths = static_cast<long long>(std::floor(secondsSinceMidnight * 100 + 1e-6));
+    hundredths = std::clamp(hundredths, 0LL, 24LL * 3600 * 100 - 1);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%02lld", hundredths / 360000,
+                  hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100);
+    return text;
 }
 
 std::vector<ScriptLine> readScript(const std::string& path) {

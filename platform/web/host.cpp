@@ -45,6 +45,7 @@
 #include "platform/palette.h"
 #include "platform/render.h"
 #include "platform/timeofday.h"
+#include "platform/web/screenshot.h"
 
 // ---------------------------------------------------------------------------
 // The page's side. Its JavaScript is kept as written: the C++ formatter
@@ -230,6 +231,10 @@ int buttonBit(unsigned short button) {
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (web::isScreenshotKey(*e)) {  // the page's, never the game's
+        web::takeScreenshot();
+        return EM_TRUE;
+    }
     const int code = codeOfKeyEvent(*e);
     if (code == kNoKey) return EM_FALSE;
     web::pageSpeech().keyPressed();
@@ -344,7 +349,12 @@ public:
     WebHost();
     ~WebHost() override;
 
-    void attachScreen(const ScreenImage* screen) override { screen_ = screen; }
+    void attachScreen(const ScreenImage* screen) override {
+        screen_ = screen;
+        const ScreenImage* before = web::setScreenshotScreen(screen);
+        if (!screenshotScreenKept_) screenshotScreenBefore_ = before;
+        screenshotScreenKept_ = true;
+    }
     bool inheritedScreen(ScreenImage& screen) override;
 
     bool keyAvailable() override { return !input.keys.empty(); }
@@ -386,6 +396,8 @@ private:
     double startTimeOfDay_ = 0;
     bool pointerShown_ = false;
     const ScreenImage* screen_ = nullptr;
+    const ScreenImage* screenshotScreenBefore_ = nullptr;  // the parent's, put back at our end
+    bool screenshotScreenKept_ = false;
     ScreenImage shown_;  // the screen as last drawn
     Marks shownMarks_;
     bool drawnOnce_ = false;
@@ -418,6 +430,7 @@ WebHost::WebHost() {
 
 WebHost::~WebHost() {
     web::sayPending();
+    if (screenshotScreenKept_) web::setScreenshotScreen(screenshotScreenBefore_);
     if (handoffPath_.empty()) return;
     Handoff handoff;
     handoff.screen = shown_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/web/host.h"
 
@@ -39,11 +40,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: there is no such program (vntstart, vntplay, vnttour)\n",
                      first.c_str());
     else {
-        // The program sees its own name alone, as a program started with
-        // no options does.
-        std::string name = first;
-        char* programArgv[] = {name.data(), nullptr};
-        status = entry(1, programArgv);
+        // The program sees its own name and the options the page gives
+        // after it (--record FILE when the page records).
+        std::vector<std::string> words = {first};
+        for (int i = 2; i < argc; ++i) words.emplace_back(argv[i]);
+        std::vector<char*> programArgv;
+        for (std::string& word : words) programArgv.push_back(word.data());
+        programArgv.push_back(nullptr);
+        status = entry(static_cast<int>(words.size()), programArgv.data());
     }
     std::fflush(nullptr);
     vnt_web_ended(status);

@@ -6,7 +6,7 @@
 // kept in localStorage, the offline copy, the offer to play again and speech.
 //
 // URL parameters: program=vntstart|vntplay|vnttour, host=headless,
-// script=URL (same origin), clock=HH:MM:SS.hh, mouse=0.
+// script=URL (same origin), clock=HH:MM:SS.hh, mouse=0, record=1.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -29,6 +29,19 @@
     shots: {}, status: undefined, prompting: false, awaiting: 'nothing',
     get audio() { return audio ? audio.state : 'none'; },
   });
+  // record=1 (the Record switch): the game is written as a headless script,
+  // offered for download when the chain ends (window.vantorel.recording).
+  const recording = params.get('record') === '1';
+  const recordingPath = '/recording.txt';
+
+  function offerRecording(FS) {
+    let text = '';
+    try { text = FS.readFile(recordingPath, { encoding: 'utf8' }); } catch (e) { return; }
+    vantorel.recording = text;
+    const link = document.getElementById('recording');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.hidden = false;
+  }
 
   // ---------------------------------------------------------------------
   // Messages: every report goes to the console and onto the page.
@@ -225,7 +238,7 @@
   let framesDrawn = 0;
   window.Module = {
     canvas: canvas,
-    arguments: [program],
+    arguments: recording ? [program, '--record', recordingPath] : [program],
     preRun: [prepare],
     print: text => console.log(text),
     printErr: text => {
@@ -242,6 +255,7 @@
     onBeep: beep,
     onEnded: status => {
       collectShots(Module.FS);
+      if (recording) offerRecording(Module.FS);
       vantorel.status = status;
       inGame = false;
       awaitingChanged('nothing');
@@ -313,6 +327,9 @@
   let keySeen = false;
   function gameMayTake(event) {
     if (vantorel.status !== undefined || failed) return false;
+    // PrintScreen and Ctrl+F12 are the page's screenshot key (the module's).
+    if (event.key === 'PrintScreen' || (event.ctrlKey && !event.altKey && !event.metaKey && event.key === 'F12'))
+      return true;
     if (event.ctrlKey || event.altKey || event.metaKey) return false;
     if (event.key === 'F5' || event.key === 'F12' || event.key === 'Tab') return false;
     const target = event.target;
@@ -410,7 +427,7 @@
     keys.hidden = !show;
     // The page's buttons live in the keys' strip while it shows.
     const tools = document.getElementById('tools');
-    for (const id of ['sound', 'fullscreen', 'speech'])
+    for (const id of ['sound', 'fullscreen', 'speech', 'record'])
       (show ? tools : bar).appendChild(document.getElementById(id));
     placeBar();
   }
@@ -539,6 +556,16 @@
   });
 
   again.addEventListener('click', () => location.reload());
+  // The Record switch starts the game again, recorded (or no longer).
+  const recordSwitch = document.getElementById('record');
+  recordSwitch.setAttribute('aria-pressed', recording ? 'true' : 'false');
+  recordSwitch.textContent = recording ? 'Recording' : 'Record';
+  recordSwitch.addEventListener('click', () => {
+    const next = new URLSearchParams(location.search);
+    if (recording) next.delete('record');
+    else next.set('record', '1');
+    location.search = next.toString();
+  });
   canvas.addEventListener('contextmenu', event => event.preventDefault());
 
   // The offline copy: a service worker keeps the site's files for play

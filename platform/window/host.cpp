@@ -287,6 +287,10 @@ bool WindowHost::handle(const SDL_Event& event) {
 }
 
 bool WindowHost::handleKey(const SDL_KeyboardEvent& key) {
+    if (takesScreenshot(key.keysym)) {
+        if (!key.repeat) takeScreenshot();
+        return false;
+    }
     if (togglesFullScreen(key.keysym)) {
         if (!key.repeat) toggleFullScreen();
         return false;
@@ -556,6 +560,17 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen,
     SDL_RaiseWindow(window_);
     present(true);
     return status;
+}
+
+void WindowHost::hideWhileChildRuns(bool hidden) {
+    if (hidden) {
+        SDL_HideWindow(window_);
+        return;
+    }
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    present(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,7 @@ public:
     std::string givenValue(const std::string& name) override {
         return platform::givenValue(given_, name);
     }
+    void hideWhileChildRuns(bool hidden) override;
     void programEnds(int status) override;
 
 private:
@@ -98,6 +99,10 @@ private:
     void sayPending();               // what was said since the last wait goes out
     bool answerSpeechKey(int code);  // F2 and F3 while speech is on: said, not queued
     void quietVoice();               // the last words go out; the voice goes
+
+    // screenshot.cpp
+    static bool takesScreenshot(const SDL_Keysym& key);  // PrintScreen, Ctrl+F12
+    void takeScreenshot();
 
     // present.cpp
     const ScreenImage& screenToShow() const;

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vnt::testing {
@@ -28,6 +29,8 @@ struct RunOptions {
     // Further variables, such as VANTOREL_INPUT_MODE for a tour started
     // on its own.
     std::map<std::string, std::string> environment;
+    // The program's command line after its name.
+    std::vector<std::string> arguments;
 
     RunOptions& named(const std::string& folder) {
         name = folder;
@@ -39,6 +42,10 @@ struct RunOptions {
     }
     RunOptions& atClock(const std::string& timeOfDay) {
         clock = timeOfDay;
+        return *this;
+    }
+    RunOptions& withArguments(std::vector<std::string> words) {
+        arguments = std::move(words);
         return *this;
     }
     RunOptions& with(const std::string& variable, const std::string& value) {

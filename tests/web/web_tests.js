@@ -7,6 +7,9 @@
 //   the chain in the page: launcher, game, tour and back on one canvas, the
 //     screens as natively;
 //   bad data: a bad picture packed in the data gives the native report;
+//   the Record switch: a game played with DevTools input in a recording page
+//     replays natively, from the script it offers, to the same trace and
+//     the same pixels of a screenshot (Ctrl+F12) taken in the page;
 //   the page: served from 127.0.0.1 it loads without console errors, and the
 //     canvas shows exactly the table the native host draws;
 //   speech: the page's live region holds what the game says, in order, the
@@ -246,6 +249,77 @@ async function realInput(page, origin) {
   console.log(`  bet 1 10, outcome ${outcome}, balance ${balance}; a tap placed bet 2 1`);
 }
 
+// The Record switch: a game played with DevTools input in a page with
+// record=1, the tour from its menu included, is offered as a script when it
+// ends, and that script replays natively to the same trace lines; the
+// screenshot key's page taken in it is taken again to the same pixels.
+async function recordedInThePage(page, origin) {
+  page.console.length = 0;
+  await page.navigate(`${origin}/index.html?program=vntplay&record=1`);
+  const start = await waitForTrace(page, 'balance 100', 0);
+  await settle(page);
+  await clickAt(page, 150, 44);   // the spot of bet 1
+  await settle(page);
+  await press(page, 'Y');
+  await settle(page);
+  for (const key of ['7', 'Enter']) await press(page, key);
+  const bet = await waitForTrace(page, 'bet 1 7', start);
+  await settle(page);
+  // The tour from the menu, which runs as a child program and hands the
+  // recording back to the game.
+  await clickAt(page, 50, 25);    // the menu box
+  await settle(page);
+  await press(page, 'G');
+  await press(page, 'Enter');
+  const tour = await waitForTrace(page, 'start vnttour', bet);
+  await settle(page);
+  for (let i = 0; i < 8; ++i) {
+    await press(page, ' ');
+    await settle(page);
+  }
+  const back = await waitForTrace(page, 'end vnttour 0', tour);
+  await settle(page);
+  await clickAt(page, 582, 150);  // the spin box
+  await waitForTrace(page, 'outcome ', back, 30000);
+  await settle(page);
+  await press(page, 'N');         // no further game
+  await settle(page);
+  // The screenshot key at the exit question: the page as a PNG, taken
+  // again by the replay under the same name.
+  const { Input } = page.client;
+  for (const type of ['keyDown', 'keyUp'])
+    await Input.dispatchKeyEvent({ type, key: 'F12', code: 'F12', windowsVirtualKeyCode: 123,
+                                   nativeVirtualKeyCode: 123, modifiers: 2 });
+  await page.waitFor("window.vantorel.screenshots && window.vantorel.screenshots['vantorel-0001-shown']",
+                     5000, 'the screenshot');
+  const screenshot = readPng(Buffer.from(await page.evaluate("window.vantorel.screenshots['vantorel-0001']"), 'base64'));
+  const shownShot = readPng(Buffer.from(await page.evaluate("window.vantorel.screenshots['vantorel-0001-shown']"), 'base64'));
+  assert(shownShot.width === 640 && shownShot.height === 480, `the shown picture is ${shownShot.width} x ${shownShot.height}`);
+  await press(page, 'Y');         // leave
+  await page.waitFor('window.vantorel.status !== undefined', 60000, 'the end of the recorded game');
+  const recording = await page.evaluate('window.vantorel.recording');
+  assert(typeof recording === 'string' && recording.startsWith('# Vantorel: vntplay'),
+         `no recording offered: ${recording}`);
+  assert(await page.evaluate("!document.getElementById('recording').hidden"), 'no download link');
+  const played = page.traceLines();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vantorel-recorded-'));
+  try {
+    const file = path.join(folder, 'recording.txt');
+    fs.writeFileSync(file, recording);
+    // The clock and the mouse come from the recording, not from these.
+    const native = runNative(nativeBuild, 'vntplay', file, { clock: '01:02:03.04', mouse: false });
+    assert(native.status === 0, `the native replay ended with ${native.status}: ${native.stderr}`);
+    const difference = firstDifference(native.trace, played);
+    assert(difference === null, `the replay's trace differs at ${difference}`);
+    assert(native.shots['vantorel-0001'], 'the replay took no screenshot');
+    comparePixels('the screenshot', readPng(native.shots['vantorel-0001']), screenshot);
+    console.log(`  ${played.length} trace lines alike; the recording starts: ` +
+                recording.split('\n').slice(3, 7).join(' | '));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function pageLoads(page, origin) {
   // The launcher's page as a player opens it.
   page.console.length = 0;
@@ -451,6 +525,7 @@ async function speechInThePage(page, origin) {
 const kTests = [
   ['same script, same pixels', sameScriptSamePixels],
   ['real input', realInput],
+  ['recorded in the page', recordedInThePage],
   ['the chain in the page', chainInThePage],
   ['the page loads', pageLoads],
   ['bad data', badData],

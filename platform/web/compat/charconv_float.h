@@ -52,4 +52,21 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
     return {first + n, errc()};
 }
 
+// The fixed form (no exponent) with the fewest decimals that reads back as
+// the same value; the general form for any other format.
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
+    if (format != chars_format::fixed || std::isnan(value) || std::isinf(value))
+        return to_chars(first, last, value);
+    char buffer[512];
+    int n = 0;
+    for (int precision = 0; precision <= 340; ++precision) {
+        n = std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
+        if (n < 0 || n >= static_cast<int>(sizeof buffer)) return {last, errc::value_too_large};
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    if (n > last - first) return {last, errc::value_too_large};
+    std::memcpy(first, buffer, static_cast<size_t>(n));
+    return {first + n, errc()};
+}
+
 }  // namespace std
