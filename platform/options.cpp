@@ -14,7 +14,7 @@ namespace vnt::platform {
 
 namespace {
 
-enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute };
+enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute, Scaling, NoIntro };
 
 struct OptionName {
     std::string_view text;
@@ -22,7 +22,7 @@ struct OptionName {
     bool takesValue;
 };
 
-constexpr std::array<OptionName, 7> kOptionNames = {{
+constexpr std::array<OptionName, 9> kOptionNames = {{
     {"help", Name::Help, false},
     {"version", Name::Version, false},
     {"fullscreen", Name::FullScreen, false},
@@ -30,21 +30,31 @@ constexpr std::array<OptionName, 7> kOptionNames = {{
     {"scale", Name::Scale, true},
     {"aspect", Name::Aspect, true},
     {"mute", Name::Mute, false},
+    {"scaling", Name::Scaling, true},
+    {"no-intro", Name::NoIntro, false},
 }};
 
 // The option a name stands for: the exact name, or the only option whose
-// name begins with it. Sets `fault` when there is none or more than one.
+// name begins with it. A beginning of both "scale" and "scaling" ("--sc")
+// is "scale", whose whole name begins the other: so it was before
+// "--scaling" came. Sets `fault` when there is none or more than one.
 const OptionName* findOption(std::string_view given, std::string& fault) {
     const OptionName* found = nullptr;
     int beginnings = 0;
     for (const OptionName& option : kOptionNames) {
         if (option.text == given) return &option;
         if (option.text.substr(0, given.size()) == given) {
-            found = &option;
+            if (found == nullptr || found->text.size() > option.text.size()) found = &option;
             ++beginnings;
         }
     }
-    if (beginnings == 1) return found;
+    // The shortest of the options begun, when its name begins every other one.
+    bool beginsAll = found != nullptr;
+    for (const OptionName& option : kOptionNames)
+        if (option.text.substr(0, given.size()) == given &&
+            option.text.substr(0, found->text.size()) != found->text)
+            beginsAll = false;
+    if (beginnings == 1 || (beginnings > 1 && beginsAll && !given.empty())) return found;
     fault = std::string(beginnings == 0 ? "unrecognized" : "ambiguous") + " option '--" +
             std::string(given) + "'";
     return nullptr;
@@ -73,6 +83,25 @@ std::optional<Aspect> aspectFromText(std::string_view text) {
 }
 
 const char* aspectText(Aspect aspect) { return aspect == Aspect::Square ? "square" : "4:3"; }
+
+std::optional<ScalingMode> scalingFromText(std::string_view text) {
+    if (text == "sharp") return ScalingMode::Sharp;
+    if (text == "integer") return ScalingMode::Integer;
+    if (text == "scanlines") return ScalingMode::Scanlines;
+    return std::nullopt;
+}
+
+const char* scalingText(ScalingMode mode) {
+    switch (mode) {
+        case ScalingMode::Integer:
+            return "integer";
+        case ScalingMode::Scanlines:
+            return "scanlines";
+        case ScalingMode::Sharp:
+            break;
+    }
+    return "sharp";
+}
 
 Options parseOptions(int argc, const char* const* argv) {
     Options options;
@@ -129,6 +158,17 @@ Options parseOptions(int argc, const char* const* argv) {
             case Name::Mute:
                 options.mute = true;
                 break;
+            case Name::NoIntro:
+                options.intro = false;
+                break;
+            case Name::Scaling:
+                options.scaling = scalingFromText(value);
+                if (!options.scaling) {
+                    options.error = "invalid scaling '" + std::string(value) +
+                                    "' (sharp, integer or scanlines)";
+                    return options;
+                }
+                break;
             case Name::Scale:
                 options.scale = scaleFromText(value);
                 if (!options.scale) {
@@ -169,11 +209,18 @@ std::string helpText(std::string_view program) {
            ")\n"
            "  --aspect 4:3|square  the screen's 4:3 shape (the default), or square pixels\n"
            "  --mute               no beep\n"
+           "  --scaling MODE       how the page fills the window: sharp (the default, any\n"
+           "                       size), integer (each pixel a whole block, black around)\n"
+           "                       or scanlines (a dark gap under each line when a line\n"
+           "                       is at least 3 pixels tall)\n"
+           "  --no-intro           go straight to the game, without the title and the\n"
+           "                       caution notice (vntstart; about half a minute)\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
-           "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE\n"
-           "and VANTOREL_ASPECT, and both beat the settings file for this run only:\n"
+           "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE,\n"
+           "VANTOREL_ASPECT and VANTOREL_SCALING, and both beat the settings file for this run "
+           "only:\n"
            "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
            "Alt+Enter or F11 toggles full screen. The keys of the game: see " +
@@ -191,6 +238,7 @@ std::string shortUsage(std::string_view program) {
     const std::string p(program);
     return "Usage: " + p +
            " [--fullscreen | --window] [--scale N] [--aspect 4:3|square] [--mute]\n"
+           "       [--scaling sharp|integer|scanlines] [--no-intro]\n"
            "Try '" +
            p + " --help' for more information.\n";
 }
@@ -220,6 +268,8 @@ void addOptionValues(const Options& options, std::map<std::string, std::string>&
     if (options.scale) values["options.scale"] = std::to_string(*options.scale);
     if (options.aspect) values["options.aspect"] = aspectText(*options.aspect);
     if (options.mute) values["options.mute"] = *options.mute ? "1" : "0";
+    if (options.scaling) values["options.scaling"] = scalingText(*options.scaling);
+    if (options.intro) values["options.intro"] = *options.intro ? "1" : "0";
 }
 
 Options optionsFromValues(const std::map<std::string, std::string>& values) {
@@ -233,6 +283,9 @@ Options optionsFromValues(const std::map<std::string, std::string>& values) {
     };
     options.fullScreen = flag("options.fullscreen");
     options.mute = flag("options.mute");
+    options.intro = flag("options.intro");
+    if (auto it = values.find("options.scaling"); it != values.end())
+        options.scaling = scalingFromText(it->second);
     if (auto it = values.find("options.scale"); it != values.end())
         options.scale = scaleFromText(it->second);
     if (auto it = values.find("options.aspect"); it != values.end())
@@ -246,6 +299,8 @@ Options mergedOptions(const Options& own, const Options& handed) {
     if (!out.scale) out.scale = handed.scale;
     if (!out.aspect) out.aspect = handed.aspect;
     if (!out.mute) out.mute = handed.mute;
+    if (!out.scaling) out.scaling = handed.scaling;
+    if (!out.intro) out.intro = handed.intro;
     return out;
 }
 

@@ -11,6 +11,8 @@
 //   --scale N            start N times the page size (1 to kMaxOptionScale)
 //   --aspect 4:3|square  the screen's 4:3 shape, or square pixels
 //   --mute               no beep
+//   --scaling sharp|integer|scanlines  how the page is scaled to the window
+//   --no-intro           vntstart: straight to the game, without the intro
 //
 // A wrong option or value: a short usage on standard error, exit 2.
 // Parsing is pure; handleCommandLine() does the printing for main() and
@@ -28,13 +30,22 @@ constexpr int kMaxOptionScale = 16;
 
 enum class Aspect { FourThree, Square };
 
+// How the page meets the window's pixels: `Sharp` blows it up by a whole
+// factor and brings it down with linear filtering to any size; `Integer`
+// shows each page pixel as a whole block of device pixels, centred in
+// black; `Scanlines` draws a darker gap under each of the 350 lines where
+// a line is at least 3 device pixels tall (else it is `Sharp`).
+enum class ScalingMode { Sharp, Integer, Scanlines };
+
 // What the command line asked for. An unset field means "not given": the
 // environment variable, then the settings file, then the default decide.
 struct Options {
-    std::optional<bool> fullScreen;  // --fullscreen: true, --window: false (the last one wins)
-    std::optional<int> scale;        // --scale N
-    std::optional<Aspect> aspect;    // --aspect
-    std::optional<bool> mute;        // --mute: true
+    std::optional<bool> fullScreen;      // --fullscreen: true, --window: false (the last one wins)
+    std::optional<int> scale;            // --scale N
+    std::optional<Aspect> aspect;        // --aspect
+    std::optional<bool> mute;            // --mute: true
+    std::optional<ScalingMode> scaling;  // --scaling
+    std::optional<bool> intro;           // --no-intro: false
     bool help = false;
     bool version = false;
     std::string error;  // not empty: the command line is wrong, this says why
@@ -46,6 +57,10 @@ Options parseOptions(int argc, const char* const* argv);
 // "4:3" / "square" and back; nullopt for any other text.
 std::optional<Aspect> aspectFromText(std::string_view text);
 const char* aspectText(Aspect aspect);
+
+// "sharp" / "integer" / "scanlines" and back; nullopt for any other text.
+std::optional<ScalingMode> scalingFromText(std::string_view text);
+const char* scalingText(ScalingMode mode);
 
 // The texts the programs print. `program` is vntstart, vntplay or vnttour.
 std::string helpText(std::string_view program);     // --help, to standard output
@@ -65,7 +80,8 @@ const Options& commandLineOptions();
 void setCommandLineOptions(const Options& options);
 
 // The options as values of the hand-over file ("options.fullscreen",
-// "options.scale", "options.aspect", "options.mute"; only those given), so
+// "options.scale", "options.aspect", "options.mute", "options.scaling",
+// "options.intro"; only those given), so
 // that the game and the tour started by the launcher run with the
 // launcher's options; and read back, ignoring values that are not valid.
 void addOptionValues(const Options& options, std::map<std::string, std::string>& values);

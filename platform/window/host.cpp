@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -56,6 +57,7 @@ std::string noDisplay() {
 WindowHost::WindowHost(const std::string& program) : program_(program) {
     const StartSettings start = readStartSettings();
     squarePixels_ = start.squarePixels;
+    scaling_ = start.scaling;
     mousePresent_ = start.mousePresent;
     startTimeOfDay_ = start.startTimeOfDay;
     handoffPath_ = start.handoffPath;
@@ -98,8 +100,10 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     // The first size: what fits the usable area of the display the window
     // opens on. A child opens at its parent's size instead.
     Placement placement = start.placement;
-    if (placement.width == 0) {
-        const SDL_Rect usable = usableAreaFor(placement);
+    const bool ourSize = placement.width == 0;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (ourSize) {
+        usable = usableAreaFor(placement);
         const StartSize size = startSize(start.run, usable.w, usable.h);
         placement.width = size.width;
         placement.height = size.height;
@@ -108,7 +112,19 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
                          "%s: scale %d does not fit the display (%d x %d): using scale %d\n",
                          program_.c_str(), size.reducedFrom, usable.w, usable.h, size.scale);
     }
-    openWindow(placement);
+    // Once the window exists, the window manager can say what its frame
+    // takes; the size is then decided again with that room before the
+    // window is shown.
+    openWindow(placement, [&](SDL_Window* window, Placement& p) {
+        FrameExtents frame;
+        if (!ourSize || p.fullScreen || !askFrameExtents(window, frame)) return;
+        const StartSize size = startSize(start.run, usable.w, usable.h, &frame);
+        if (size.width == p.width && size.height == p.height) return;
+        p.width = size.width;
+        p.height = size.height;
+        SDL_SetWindowSize(window, p.width, p.height);
+        SDL_SetWindowPosition(window, p.x, p.y);
+    });
 }
 
 void WindowHost::showError(const std::string& message) {
@@ -165,11 +181,16 @@ WindowHost::~WindowHost() {
     SDL_Quit();
 }
 
-void WindowHost::openWindow(const Placement& start) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+void WindowHost::openWindow(const Placement& placement,
+                            const std::function<void(SDL_Window*, Placement&)>& beforeShown) {
+    Placement start = placement;
+    // High-density drawing: the page is scaled to the drawable's pixels,
+    // not to the window's points.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow("Vantorel", start.x, start.y, start.width, start.height, flags);
     if (!window_) throw ProgramError{"opening the window", SDL_GetError()};
     SDL_SetWindowMinimumSize(window_, kPageWidth / 2, kPageHeight / 2);
+    if (beforeShown) beforeShown(window_, start);
     windowed_ = start;
     knownWidth_ = start.width;
     knownHeight_ = start.height;
@@ -181,7 +202,7 @@ void WindowHost::openWindow(const Placement& start) {
         SDL_FreeSurface(icon);
     }
 
-    presenter_ = choosePresenter(window_, squarePixels_);
+    presenter_ = choosePresenter(window_, squarePixels_, scaling_);
 
     if (start.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -297,11 +318,23 @@ int WindowHost::takeKey() {
     return code;
 }
 
+void WindowHost::drawableSize(int& width, int& height) const {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+#else
+    SDL_GetWindowSize(window_, &width, &height);
+#endif
+}
+
 void WindowHost::moveTo(int windowX, int windowY) {
-    int w = 0, h = 0;
+    int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) return;
-    std::tie(pointerX_, pointerY_) = pagePixelAt(windowX, windowY, w, h, squarePixels_);
+    drawableSize(pw, ph);
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return;
+    // The pointer comes in points; the page lies in the drawable's pixels.
+    const int x = static_cast<int>(static_cast<long>(windowX) * pw / w);
+    const int y = static_cast<int>(static_cast<long>(windowY) * ph / h);
+    std::tie(pointerX_, pointerY_) = pagePixelAt(x, y, pw, ph, squarePixels_, scaling_);
 }
 
 // Closing the window is the player's way to quit: the top program ends
@@ -403,9 +436,12 @@ void WindowHost::warpPointer(int x, int y) {
     pointerY_ = std::clamp(y, 0, kPageHeight - 1);
     // Take the system's pointer along, but only when it is over our window.
     if (SDL_GetMouseFocus() == window_) {
-        int w = 0, h = 0;
+        int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        const auto [wx, wy] = windowPixelOf(pointerX_, pointerY_, w, h, squarePixels_);
+        drawableSize(pw, ph);
+        const auto [px, py] = windowPixelOf(pointerX_, pointerY_, pw, ph, squarePixels_, scaling_);
+        const int wx = pw > 0 ? static_cast<int>(static_cast<long>(px) * w / pw) : px;
+        const int wy = ph > 0 ? static_cast<int>(static_cast<long>(py) * h / ph) : py;
         SDL_WarpMouseInWindow(window_, wx, wy);
         // The warp comes back as motion; it must not count as the player's.
         SDL_PumpEvents();

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/host.h"
 #include "platform/options.h"
 #include "platform/window/beep.h"
+#include "platform/window/frame.h"
 #include "platform/window/keys.h"
 #include "platform/window/present.h"
 #include "platform/window/settings.h"
@@ -72,12 +74,18 @@ public:
 
 private:
     // host.cpp
-    void openWindow(const Placement& placement);
+    // Opens the window at `placement`; `beforeShown` may change its size
+    // while it is still hidden.
+    void openWindow(const Placement& placement,
+                    const std::function<void(SDL_Window*, Placement&)>& beforeShown = {});
     void poll();
     bool handle(const SDL_Event& event);  // true when it was input for the game
     bool handleKey(const SDL_KeyboardEvent& key);
     void queueKey(int code);
     void moveTo(int windowX, int windowY);
+    // The window's size in its drawable's pixels (more than its size in
+    // points on a high-density screen), and in points.
+    void drawableSize(int& width, int& height) const;
     [[noreturn]] void closeWindow();
     void toggleFullScreen();
     void rememberPlacement();
@@ -96,6 +104,7 @@ private:
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     double startTimeOfDay_ = 0;
     bool squarePixels_ = false;
+    ScalingMode scaling_ = ScalingMode::Sharp;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;

@@ -8,6 +8,8 @@
 //   scale=0               1..16, the window N times the page; 0: as large as fits
 //   aspect=4:3            4:3 or square
 //   mute=0                1: no beep
+//   scaling=sharp         sharp, integer or scanlines (see ScalingMode)
+//   intro=1               0: vntstart goes straight to the game
 //   window-width=1280     the window's last size in pixels; 0 (or both
 //   window-height=960     left out): not known yet, the scale decides
 //
@@ -33,6 +35,8 @@ struct Settings {
     int scale = 0;  // 0: the largest whole scale that fits the display
     Aspect aspect = Aspect::FourThree;
     bool mute = false;
+    ScalingMode scaling = ScalingMode::Sharp;
+    bool intro = true;
     int windowWidth = 0, windowHeight = 0;  // 0: not known yet
     bool operator==(const Settings&) const = default;
 };
