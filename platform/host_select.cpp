@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/options.h"
 
 namespace vnt::platform {
 
@@ -18,5 +19,9 @@ std::unique_ptr<Host> makeHost(const std::string& programName) {
     return makeWindowHost(programName);
 #endif
 }
+
+// The command line's word (a child's, its parent's): the intro unless
+// --no-intro was given.
+bool Host::introWanted() { return commandLineOptions().intro.value_or(true); }
 
 }  // namespace vnt::platform

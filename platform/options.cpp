@@ -35,26 +35,27 @@ constexpr std::array<OptionName, 9> kOptionNames = {{
 }};
 
 // The option a name stands for: the exact name, or the only option whose
-// name begins with it. A beginning of both "scale" and "scaling" ("--sc")
-// is "scale", whose whole name begins the other: so it was before
-// "--scaling" came. Sets `fault` when there is none or more than one.
+// name begins with it. A beginning shared by --scale and --scaling ("--s",
+// "--scal") stands for --scale, as it did before --scaling came. Sets
+// `fault` when there is none or more than one.
 const OptionName* findOption(std::string_view given, std::string& fault) {
     const OptionName* found = nullptr;
     int beginnings = 0;
+    bool scaleBegun = false;
     for (const OptionName& option : kOptionNames) {
         if (option.text == given) return &option;
         if (option.text.substr(0, given.size()) == given) {
-            if (found == nullptr || found->text.size() > option.text.size()) found = &option;
+            found = &option;
             ++beginnings;
+            scaleBegun = scaleBegun || option.name == Name::Scale;
         }
     }
-    // The shortest of the options begun, when its name begins every other one.
-    bool beginsAll = found != nullptr;
-    for (const OptionName& option : kOptionNames)
-        if (option.text.substr(0, given.size()) == given &&
-            option.text.substr(0, found->text.size()) != found->text)
-            beginsAll = false;
-    if (beginnings == 1 || (beginnings > 1 && beginsAll && !given.empty())) return found;
+    if (beginnings == 1) return found;
+    if (beginnings == 2 && scaleBegun && !given.empty() &&
+        std::string_view("scaling").substr(0, given.size()) == given) {
+        for (const OptionName& option : kOptionNames)
+            if (option.name == Name::Scale) return &option;
+    }
     fault = std::string(beginnings == 0 ? "unrecognized" : "ambiguous") + " option '--" +
             std::string(given) + "'";
     return nullptr;

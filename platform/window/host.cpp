@@ -58,6 +58,7 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     const StartSettings start = readStartSettings();
     squarePixels_ = start.squarePixels;
     scaling_ = start.scaling;
+    intro_ = start.run.intro;
     mousePresent_ = start.mousePresent;
     startTimeOfDay_ = start.startTimeOfDay;
     handoffPath_ = start.handoffPath;

@@ -71,6 +71,7 @@ public:
         return platform::givenValue(given_, name);
     }
     void programEnds(int status) override;
+    bool introWanted() override { return intro_; }
 
 private:
     // host.cpp
@@ -105,6 +106,7 @@ private:
     double startTimeOfDay_ = 0;
     bool squarePixels_ = false;
     ScalingMode scaling_ = ScalingMode::Sharp;
+    bool intro_ = true;  // --no-intro, intro= in the settings file
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;

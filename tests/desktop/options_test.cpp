@@ -109,6 +109,8 @@ TEST(Options, ScalingAndNoIntro) {
     EXPECT_EQ(parse({"--no-intro=1"}).error, "option '--no-intro' doesn't allow an argument");
     // A beginning of both --scale and --scaling is --scale, as before
     // --scaling came; past "scale" it is --scaling.
+    EXPECT_EQ(parse({"--sc=2"}).scale, 2);
+    EXPECT_EQ(parse({"--scal=2"}).scale, 2);
     EXPECT_EQ(parse({"--s=2"}).scale, 2);
     EXPECT_EQ(parse({"--scale=2"}).scale, 2);
     EXPECT_EQ(parse({"--scalin", "integer"}).scaling, ScalingMode::Integer);

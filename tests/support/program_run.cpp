@@ -90,12 +90,14 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 // signal that ended it, or -1 when it could not be started.
 int runAndWait(const std::string& path, const std::string& directory,
                std::vector<std::string> environment, const std::string& output,
-               const std::string& errors) {
+               const std::string& errors, std::vector<std::string> arguments) {
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string argv0 = fs::path(path).filename().string();
-    char* argv[] = {argv0.data(), nullptr};
+    std::vector<char*> argv{argv0.data()};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -106,7 +108,8 @@ int runAndWait(const std::string& path, const std::string& directory,
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    const int started =
+        posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return -1;
     int status = 0;
@@ -149,7 +152,7 @@ ProgramRun runProgram(const std::string& program, const std::string& script,
                                  : program;
     const std::string errorsPath = (folder / "stderr.txt").string();
     run.status = runAndWait(path, VNT_BUILD_DIR, environmentWith(variables),
-                            (folder / "stdout.txt").string(), errorsPath);
+                            (folder / "stdout.txt").string(), errorsPath, options.arguments);
     run.errors = readText(errorsPath);
     if (run.status < 0) run.errors += "cannot start " + path + "\n";
     run.trace = readLines(tracePath);

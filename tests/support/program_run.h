@@ -28,6 +28,8 @@ struct RunOptions {
     // Further variables, such as VANTOREL_INPUT_MODE for a tour started
     // on its own.
     std::map<std::string, std::string> environment;
+    // The program's command line after its name, such as --no-intro.
+    std::vector<std::string> arguments;
 
     RunOptions& named(const std::string& folder) {
         name = folder;
@@ -39,6 +41,10 @@ struct RunOptions {
     }
     RunOptions& atClock(const std::string& timeOfDay) {
         clock = timeOfDay;
+        return *this;
+    }
+    RunOptions& withArgument(const std::string& argument) {
+        arguments.push_back(argument);
         return *this;
     }
     RunOptions& with(const std::string& variable, const std::string& value) {
