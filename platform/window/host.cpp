@@ -71,6 +71,7 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     settingsPath_ = start.settingsPath;
     savedSettings_ = start.saved;
     speaker_.muted = start.mute;
+    speaker_.program = program_;
     // The top program speaks for the whole game; its children read the
     // same file again and keep quiet about it.
     if (handoffPath_.empty() && !start.settingsWarning.empty())

@@ -7,6 +7,7 @@
 // Every time limit below is a guard against a hang, never a measure of speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -506,6 +507,56 @@ TEST(Sound, TheDeviceOpensAtTheFirstBeepAndClosesAfterAQuietWhile) {
     }
     EXPECT_EQ(quit(probe, window), 0);
 }
+
+// Without a sound device the beeps are silent and the terminal stays
+// quiet: no line from the sound libraries, and one line of ours at most,
+// at the first beep. The cases: SDL's own choice of driver, its ALSA
+// driver on this machine, ALSA with a configuration that names no device
+// at all (so every machine lacks one), and a driver that does not exist.
+struct QuietCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+class WithoutASoundDevice : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(WithoutASoundDevice, AtMostOneLineIsPrintedAboutIt) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    TemporaryFolder folder;
+    writeText(folder.path() + "/alsa.conf", "# no devices\n");
+    std::map<std::string, std::string> environment;
+    for (const auto& [name, value] : GetParam().environment)
+        environment[name] = value == "@" ? folder.path() + "/alsa.conf" : value;
+    Probe probe(environment);
+    const unsigned long window = started(probe);
+    ASSERT_NE(window, 0u) << probe.errors();
+    for (int beep = 0; beep < 3; ++beep) {
+        send("b");
+        ASSERT_EQ(probe.nextLine(), "key 98");
+        ASSERT_EQ(probe.nextLine(), "beeped");
+    }
+    EXPECT_EQ(quit(probe, window), 0);
+    const std::string errors = probe.errors();
+    EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    if (!errors.empty()) {
+        EXPECT_EQ(errors.rfind("vntwinprobe: ", 0), 0u) << errors;
+        EXPECT_NE(errors.find("sound"), std::string::npos) << errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, WithoutASoundDevice,
+    ::testing::Values(QuietCase{"SdlsOwnChoice", {{"SDL_AUDIODRIVER", ""}}},
+                      QuietCase{"Alsa", {{"SDL_AUDIODRIVER", "alsa"}}},
+                      QuietCase{"AlsaWithNoDeviceConfigured",
+                                {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", "@"}}},
+                      QuietCase{"NoSuchDriver", {{"SDL_AUDIODRIVER", "no-such-driver"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MuteCase {
     const char* name;
