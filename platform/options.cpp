@@ -220,9 +220,9 @@ std::string helpText(std::string_view program) {
            "  --version            show the version and exit\n"
            "\n"
            "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE,\n"
-           "VANTOREL_ASPECT and VANTOREL_SCALING, and both beat the settings file for this run "
-           "only:\n"
-           "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
+           "VANTOREL_ASPECT and VANTOREL_SCALING, and both beat the settings file for this\n"
+           "run only: $XDG_CONFIG_HOME/vantorel/settings (by default\n"
+           "~/.config/vantorel/settings; intro=0 there skips the intro, as --no-intro).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
            "Alt+Enter or F11 toggles full screen. The keys of the game: see " +
            p + "(6).\n";
