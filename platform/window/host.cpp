@@ -104,26 +104,41 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     Placement placement = start.placement;
     const bool ourSize = placement.width == 0;
     SDL_Rect usable{0, 0, 0, 0};
+    bool wholeScale = false;  // the size is a scale asked for
+    // A window that is to be centred is centred in the usable area (a
+    // display's panels are not under it), its frame's room kept.
+    const bool centred =
+        SDL_WINDOWPOS_ISCENTERED(placement.x) || SDL_WINDOWPOS_ISUNDEFINED(placement.x);
+    auto centre = [&](Placement& p, const FrameExtents& frame) {
+        if (!centred) return;
+        p.x = usable.x + frame.left +
+              std::max(0, (usable.w - frame.left - frame.right - p.width) / 2);
+        p.y = usable.y + frame.top +
+              std::max(0, (usable.h - frame.top - frame.bottom - p.height) / 2);
+    };
     if (ourSize) {
         usable = usableAreaFor(placement);
         const StartSize size = startSize(start.run, usable.w, usable.h);
         placement.width = size.width;
         placement.height = size.height;
+        wholeScale = size.scale > 0;
+        centre(placement, FrameExtents{0, 0, kFrameAllowance / 2, kFrameAllowance / 2});
         if (size.reducedFrom > 0)
             std::fprintf(stderr,
                          "%s: scale %d does not fit the display (%d x %d): using scale %d\n",
                          program_.c_str(), size.reducedFrom, usable.w, usable.h, size.scale);
     }
     // Once the window exists, the window manager can say what its frame
-    // takes; the size is then decided again with that room before the
-    // window is shown.
+    // takes; a size of our own choosing (a remembered one, or as large as
+    // fits) is then decided again with that room before the window is shown.
+    // A scale asked for stays as it was decided.
     openWindow(placement, [&](SDL_Window* window, Placement& p) {
         FrameExtents frame;
-        if (!ourSize || p.fullScreen || !askFrameExtents(window, frame)) return;
+        if (!ourSize || wholeScale || p.fullScreen || !askFrameExtents(window, frame)) return;
         const StartSize size = startSize(start.run, usable.w, usable.h, &frame);
-        if (size.width == p.width && size.height == p.height) return;
         p.width = size.width;
         p.height = size.height;
+        centre(p, frame);
         SDL_SetWindowSize(window, p.width, p.height);
         SDL_SetWindowPosition(window, p.x, p.y);
     });

@@ -329,11 +329,12 @@ TEST(Remembered, ADamagedFileGivesOneWarningAndTheDefaults) {
     Probe probe({{"XDG_CONFIG_HOME", config.path()}, {"VANTOREL_SCALE", ""}});
     const unsigned long window = started(probe);
     ASSERT_NE(window, 0u) << probe.errors();
-    // The defaults: a window as large as fits 1280 x 1024, not the file's
+    // The defaults: a window as large as fits 1280 x 1024 at 4:3 in the
+    // frame the window manager reports (a pixel each side), not the file's
     // full screen nor its scale 1.
     const Box b = geometryOf(window);
-    EXPECT_EQ(b.width(), 1280);
-    EXPECT_EQ(b.height(), 960);
+    EXPECT_EQ(b.width(), 1276);
+    EXPECT_EQ(b.height(), 957);
     // A child reads the file again, and says nothing about it.
     ASSERT_NO_FATAL_FAILURE(startChild(probe));
     const unsigned long child = onlyWindow();
@@ -443,9 +444,9 @@ INSTANTIATE_TEST_SUITE_P(
     Desktop, StartSize,
     ::testing::Values(FitCase{"ScaleOptionReduced", {"--scale", "9"}, "", false, 1280, 960, true},
                       FitCase{"ScaleVariableReduced", {}, "9", false, 1280, 960, true},
-                      FitCase{"AsLargeAsFits", {}, "", false, 1280, 960, false},
+                      FitCase{"AsLargeAsFits", {}, "", false, 1352, 1014, false},
                       FitCase{"ScaleThatFits", {"--scale=1"}, "", false, 640, 480, false},
-                      FitCase{"BesidePanels", {}, "", true, 640, 480, false},
+                      FitCase{"BesidePanels", {}, "", true, 1088, 816, false},
                       FitCase{
                           "ScaleReducedBesidePanels", {"--scale", "9"}, "", true, 640, 480, true}),
     [](const auto& info) { return std::string(info.param.name); });
