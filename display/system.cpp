@@ -54,6 +54,8 @@ void stopWithError(const std::string& operation, const std::string& detail) {
     throw platform::ProgramError{operation, detail};
 }
 
+bool introWanted(Display& d) { return hostOf(d, "introWanted").introWanted(); }
+
 platform::Host& hostOf(Display& d, const char* operation) {
     if (d.host == nullptr) stopWithError(operation, "no host is attached to the display");
     return *d.host;

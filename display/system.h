@@ -44,6 +44,9 @@ void runProgram(Display& d, const std::string& file, const platform::ChildValues
 // status passed up (runProgram) or a stop with a report ends a program
 // from deeper down.
 void endProgram(Display& d);
+// Whether the player wants the launcher's intro (the host says: not after
+// --no-intro or with intro=0 in the settings).
+bool introWanted(Display& d);
 
 // One step of an animation that runs at drawing speed.
 void frameStep(Display& d);

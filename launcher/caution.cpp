@@ -87,8 +87,11 @@ void showCautionNotice(LauncherProgram& p) {
 void runLauncher(LauncherProgram& p) {
     Display& d = p.display;
     prepareLauncher(p);
-    playTitleSequence(p);
-    showCautionNotice(p);
+    // The intro takes about half a minute; a player may go straight on.
+    if (introWanted(d)) {
+        playTitleSequence(p);
+        showCautionNotice(p);
+    }
 
     setScreenMode(d, ScreenMode::Text);
     setTextWidth(d, 80);

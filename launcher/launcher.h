@@ -34,8 +34,9 @@ void playTitleSequence(LauncherProgram& p);
 // blank screen and the viewport over the whole screen.
 void showCautionNotice(LauncherProgram& p);
 
-// The whole program after the host is attached: title, caution, text mode,
-// the game "vntplay.exe" as a child, then endProgram; returns.
+// The whole program after the host is attached: title, caution (neither
+// when the player asked for no intro), text mode, the game "vntplay.exe"
+// as a child, then endProgram; returns.
 void runLauncher(LauncherProgram& p);
 
 }  // namespace vnt

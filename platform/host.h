@@ -179,6 +179,11 @@ public:
     // started it (runChild's `given`); "" when none was given.
     virtual std::string givenValue(const std::string& /*name*/) { return ""; }
 
+    // Whether the launcher plays its intro (the title and the caution
+    // notice) before it starts the game: not after --no-intro, nor, in the
+    // window host, with intro=0 in the settings file.
+    virtual bool introWanted();
+
     // The program ends with `status`: called once by programMain, after
     // the program's own code has ended and before the host goes. The
     // window host leaves the last text screen of a program that ended well

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/options.h"
 #include "platform/recorder.h"
 #include "platform/replayer.h"
 
@@ -28,5 +29,9 @@ std::unique_ptr<Host> makeScreenHost(const std::string& programName) {
     return makeWindowHost(programName);
 #endif
 }
+
+// The command line's word (a child's, its parent's): the intro unless
+// --no-intro was given.
+bool Host::introWanted() { return commandLineOptions().intro.value_or(true); }
 
 }  // namespace vnt::platform

@@ -14,7 +14,20 @@ namespace vnt::platform {
 
 namespace {
 
-enum class Name { Help, Version, FullScreen, Window, Scale, Aspect, Mute, Speech, Record, Replay };
+enum class Name {
+    Help,
+    Version,
+    FullScreen,
+    Window,
+    Scale,
+    Aspect,
+    Mute,
+    Speech,
+    Record,
+    Replay,
+    Scaling,
+    NoIntro
+};
 
 struct OptionName {
     std::string_view text;
@@ -22,7 +35,7 @@ struct OptionName {
     bool takesValue;
 };
 
-constexpr std::array<OptionName, 10> kOptionNames = {{
+constexpr std::array<OptionName, 12> kOptionNames = {{
     {"help", Name::Help, false},
     {"version", Name::Version, false},
     {"fullscreen", Name::FullScreen, false},
@@ -33,21 +46,32 @@ constexpr std::array<OptionName, 10> kOptionNames = {{
     {"speech", Name::Speech, false},
     {"record", Name::Record, true},
     {"replay", Name::Replay, true},
+    {"scaling", Name::Scaling, true},
+    {"no-intro", Name::NoIntro, false},
 }};
 
 // The option a name stands for: the exact name, or the only option whose
-// name begins with it. Sets `fault` when there is none or more than one.
+// name begins with it. A beginning shared by --scale and --scaling ("--s",
+// "--scal") stands for --scale, as it did before --scaling came. Sets
+// `fault` when there is none or more than one.
 const OptionName* findOption(std::string_view given, std::string& fault) {
     const OptionName* found = nullptr;
     int beginnings = 0;
+    bool scaleBegun = false;
     for (const OptionName& option : kOptionNames) {
         if (option.text == given) return &option;
         if (option.text.substr(0, given.size()) == given) {
             found = &option;
             ++beginnings;
+            scaleBegun = scaleBegun || option.name == Name::Scale;
         }
     }
     if (beginnings == 1) return found;
+    if (beginnings == 2 && scaleBegun && !given.empty() &&
+        std::string_view("scaling").substr(0, given.size()) == given) {
+        for (const OptionName& option : kOptionNames)
+            if (option.name == Name::Scale) return &option;
+    }
     fault = std::string(beginnings == 0 ? "unrecognized" : "ambiguous") + " option '--" +
             std::string(given) + "'";
     return nullptr;
@@ -81,6 +105,25 @@ std::optional<Aspect> aspectFromText(std::string_view text) {
 }
 
 const char* aspectText(Aspect aspect) { return aspect == Aspect::Square ? "square" : "4:3"; }
+
+std::optional<ScalingMode> scalingFromText(std::string_view text) {
+    if (text == "sharp") return ScalingMode::Sharp;
+    if (text == "integer") return ScalingMode::Integer;
+    if (text == "scanlines") return ScalingMode::Scanlines;
+    return std::nullopt;
+}
+
+const char* scalingText(ScalingMode mode) {
+    switch (mode) {
+        case ScalingMode::Integer:
+            return "integer";
+        case ScalingMode::Scanlines:
+            return "scanlines";
+        case ScalingMode::Sharp:
+            break;
+    }
+    return "sharp";
+}
 
 Options parseOptions(int argc, const char* const* argv) {
     Options options;
@@ -140,6 +183,17 @@ Options parseOptions(int argc, const char* const* argv) {
             case Name::Speech:
                 options.speech = true;
                 break;
+            case Name::NoIntro:
+                options.intro = false;
+                break;
+            case Name::Scaling:
+                options.scaling = scalingFromText(value);
+                if (!options.scaling) {
+                    options.error = "invalid scaling '" + std::string(value) +
+                                    "' (sharp, integer or scanlines)";
+                    return options;
+                }
+                break;
             case Name::Scale:
                 options.scale = scaleFromText(value);
                 if (!options.scale) {
@@ -193,13 +247,20 @@ std::string helpText(std::string_view program) {
            "  --record FILE        write what happens to the new FILE, a script that\n"
            "                       VANTOREL_HOST=headless VANTOREL_SCRIPT=FILE replays\n"
            "  --replay FILE        show a recording again in the window (a key ends it)\n"
+           "  --scaling MODE       how the page fills the window: sharp (the default, any\n"
+           "                       size), integer (each pixel a whole block, black around)\n"
+           "                       or scanlines (a dark gap under each line when a line\n"
+           "                       is at least 3 pixels tall)\n"
+           "  --no-intro           go straight to the game, without the title and the\n"
+           "                       caution notice (vntstart; about half a minute)\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
            "An option beats the environment variables VANTOREL_FULLSCREEN, VANTOREL_SCALE,\n"
-           "VANTOREL_ASPECT and VANTOREL_SPEECH, and both beat the settings file for this\n"
-           "run only:\n"
-           "$XDG_CONFIG_HOME/vantorel/settings (by default ~/.config/vantorel/settings).\n"
+           "VANTOREL_ASPECT, VANTOREL_SPEECH and VANTOREL_SCALING, and both beat the\n"
+           "settings file for this run only: $XDG_CONFIG_HOME/vantorel/settings (by\n"
+           "default ~/.config/vantorel/settings; intro=0 there skips the intro, as\n"
+           "--no-intro).\n"
            "Options given to vntstart reach the game and the tour it starts.\n"
            "Speech goes to speech-dispatcher; while it is on, F2 says the last words again\n"
            "and F3 says the balance.\n"
@@ -219,7 +280,7 @@ std::string shortUsage(std::string_view program) {
     const std::string p(program);
     return "Usage: " + p +
            " [--fullscreen | --window] [--scale N] [--aspect 4:3|square] [--mute]\n"
-           "       [--speech] [--record FILE | --replay FILE]\n"
+           "       [--speech] [--scaling MODE] [--no-intro] [--record FILE | --replay FILE]\n"
            "Try '" +
            p + " --help' for more information.\n";
 }
@@ -250,6 +311,8 @@ void addOptionValues(const Options& options, std::map<std::string, std::string>&
     if (options.aspect) values["options.aspect"] = aspectText(*options.aspect);
     if (options.mute) values["options.mute"] = *options.mute ? "1" : "0";
     if (options.speech) values["options.speech"] = *options.speech ? "1" : "0";
+    if (options.scaling) values["options.scaling"] = scalingText(*options.scaling);
+    if (options.intro) values["options.intro"] = *options.intro ? "1" : "0";
 }
 
 Options optionsFromValues(const std::map<std::string, std::string>& values) {
@@ -262,6 +325,9 @@ Options optionsFromValues(const std::map<std::string, std::string>& values) {
     options.fullScreen = flag("options.fullscreen");
     options.mute = flag("options.mute");
     options.speech = flag("options.speech");
+    options.intro = flag("options.intro");
+    if (auto it = values.find("options.scaling"); it != values.end())
+        options.scaling = scalingFromText(it->second);
     if (auto it = values.find("options.scale"); it != values.end())
         options.scale = scaleFromText(it->second);
     if (auto it = values.find("options.aspect"); it != values.end())
@@ -276,6 +342,8 @@ Options mergedOptions(const Options& own, const Options& handed) {
     if (!out.aspect) out.aspect = handed.aspect;
     if (!out.mute) out.mute = handed.mute;
     if (!out.speech) out.speech = handed.speech;
+    if (!out.scaling) out.scaling = handed.scaling;
+    if (!out.intro) out.intro = handed.intro;
     return out;
 }
 

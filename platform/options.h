@@ -14,6 +14,8 @@
 //   --speech             say what the screen shows (platform/speech.h)
 //   --record FILE        write the game as a headless script to the new FILE
 //   --replay FILE        play a recording back in the window
+//   --scaling sharp|integer|scanlines  how the page is scaled to the window
+//   --no-intro           vntstart: straight to the game, without the intro
 //
 // A wrong option or value: a short usage on standard error, exit 2.
 // Parsing is pure; handleCommandLine() does the printing for main() and
@@ -31,16 +33,25 @@ constexpr int kMaxOptionScale = 16;
 
 enum class Aspect { FourThree, Square };
 
+// How the page meets the window's pixels: `Sharp` blows it up by a whole
+// factor and brings it down with linear filtering to any size; `Integer`
+// shows each page pixel as a whole block of device pixels, centred in
+// black; `Scanlines` draws a darker gap under each of the 350 lines where
+// a line is at least 3 device pixels tall (else it is `Sharp`).
+enum class ScalingMode { Sharp, Integer, Scanlines };
+
 // What the command line asked for. An unset field means "not given": the
 // environment variable, then the settings file, then the default decide.
 struct Options {
-    std::optional<bool> fullScreen;  // --fullscreen: true, --window: false (the last one wins)
-    std::optional<int> scale;        // --scale N
-    std::optional<Aspect> aspect;    // --aspect
-    std::optional<bool> mute;        // --mute: true
-    std::optional<bool> speech;      // --speech: true
-    std::string record;              // --record FILE: "" when not given
-    std::string replay;              // --replay FILE: "" when not given
+    std::optional<bool> fullScreen;      // --fullscreen: true, --window: false (the last one wins)
+    std::optional<int> scale;            // --scale N
+    std::optional<Aspect> aspect;        // --aspect
+    std::optional<bool> mute;            // --mute: true
+    std::optional<bool> speech;          // --speech: true
+    std::optional<ScalingMode> scaling;  // --scaling
+    std::optional<bool> intro;           // --no-intro: false
+    std::string record;                  // --record FILE: "" when not given
+    std::string replay;                  // --replay FILE: "" when not given
     bool help = false;
     bool version = false;
     std::string error;  // not empty: the command line is wrong, this says why
@@ -60,6 +71,10 @@ std::optional<bool> flagFromText(std::string_view text);
 std::optional<Aspect> aspectFromText(std::string_view text);
 const char* aspectText(Aspect aspect);
 
+// "sharp" / "integer" / "scanlines" and back; nullopt for any other text.
+std::optional<ScalingMode> scalingFromText(std::string_view text);
+const char* scalingText(ScalingMode mode);
+
 // The texts the programs print. `program` is vntstart, vntplay or vnttour.
 std::string helpText(std::string_view program);     // --help, to standard output
 std::string versionText(std::string_view program);  // --version, to standard output
@@ -78,7 +93,8 @@ const Options& commandLineOptions();
 void setCommandLineOptions(const Options& options);
 
 // The options as values of the hand-over file ("options.fullscreen",
-// "options.scale", "options.aspect", "options.mute", "options.speech"; only those given), so
+// "options.scale", "options.aspect", "options.mute", "options.speech",
+// "options.scaling", "options.intro"; only those given), so
 // that the game and the tour started by the launcher run with the
 // launcher's options; and read back, ignoring values that are not valid.
 void addOptionValues(const Options& options, std::map<std::string, std::string>& values);

@@ -131,6 +131,7 @@ public:
     int runChild(const std::string& program, ScreenImage& screen,
                  const ChildValues& given) override;
     std::string givenValue(const std::string& name) override { return inner_->givenValue(name); }
+    bool introWanted() override { return inner_->introWanted(); }
     void programEnds(int status) override;
     // A shot is no input: a wait it falls in goes on as before.
     void screenshotTaken(const std::string& name) {
@@ -241,7 +242,8 @@ RecordingHost::RecordingHost(std::unique_ptr<Host> inner, const std::string& pro
           " recorded as a headless script. To see it again:\n"
           "#   VANTOREL_HOST=headless VANTOREL_SCRIPT=" +
           shown + " " + program_ + "\n#   " + program_ + " --replay " + shown + "\nclock " + clock +
-          "\nmouse " + (mousePresent_ ? "1" : "0") + "\n");
+          "\nmouse " + (mousePresent_ ? "1" : "0") + "\n" +
+          (inner_->introWanted() ? "" : "intro 0\n"));
 }
 
 RecordingHost::~RecordingHost() {

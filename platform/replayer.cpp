@@ -95,6 +95,7 @@ public:
         return status;
     }
     std::string givenValue(const std::string& name) override { return player_->givenValue(name); }
+    bool introWanted() override { return player_->introWanted(); }
     void programEnds(int status) override { window_->programEnds(status); }
 
 private:

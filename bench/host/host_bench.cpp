@@ -12,7 +12,9 @@
 // renderPageArea against the graphics mode's (1.5x at most), and the CPU
 // that the launcher's expanding caution frame costs at 2560 x 1920, paced
 // to the refresh, in per cent of a core, beside frame steps that change one
-// pixel (the floor of a paced animation). Then the single figures of the
+// pixel (the floor of a paced animation). Then each scaling mode's
+// whole-window present at 2560 x 1920 against 3 ms, and its CPU at an idle
+// prompt against 0.00 %. Then the single figures of the
 // benchmark library, unless --table-only. Prints every figure; asserts none.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -342,6 +344,56 @@ int sideBySide(int rounds) {
     return 0;
 }
 
+// Each scaling mode at 2560 x 1920 (a display at least that large: run it
+// under an X server of 2600 x 2000, say): the whole-window present (CPU
+// time per present, against 3 ms) and the CPU of a program that sits at a
+// prompt for 3 s with nothing changing (against 0.00 % of a core).
+void scalingModes(int rounds) {
+    std::printf("\n%-40s %10s %10s %10s\n", "scaling at 2560x1920", "min", "median", "limit");
+    for (const char* mode : {"sharp", "integer", "scanlines"}) {
+        setenv("VANTOREL_SCALE", "4", 1);
+        setenv("VANTOREL_SCALING", mode, 1);
+        unsetenv("VANTOREL_ASPECT");
+        std::unique_ptr<Host> host;
+        try {
+            host = makeWindowHost("host_bench");
+        } catch (const ProgramError& error) {
+            std::printf("no window: %s: %s\n", error.operation.c_str(), error.detail.c_str());
+            unsetenv("VANTOREL_SCALING");
+            return;
+        }
+        auto screen = std::make_unique<ScreenImage>(graphicsScreen());
+        host->attachScreen(screen.get());
+        host->wait(0, WaitKind::Pause);
+        std::vector<double> present, idle;
+        for (int round = 0; round < rounds; ++round) {
+            const double start = cpuSeconds();
+            constexpr int kCalls = 20;
+            for (int i = 0; i < kCalls; ++i) {
+                screen->palette[1] ^= 8;
+                host->wait(0, WaitKind::Pause);
+            }
+            present.push_back((cpuSeconds() - start) / kCalls * 1e3);
+        }
+        // Idle: a long wait at a prompt, nothing changing, twice.
+        for (int round = 0; round < 2; ++round) {
+            const double cpu = cpuSeconds(), wall = wallSeconds();
+            host->wait(host->now() + 3.0, WaitKind::Prompt);
+            idle.push_back((cpuSeconds() - cpu) / (wallSeconds() - wall) * 100);
+        }
+        const double p = medianOf(present), i = medianOf(idle);
+        std::printf("%-40s %7.3f ms %7.3f ms %7.3f ms %s\n",
+                    (std::string("present, whole window, ") + mode).c_str(), minOf(present), p, 3.0,
+                    p <= 3.0 ? "ok" : "OVER");
+        std::printf("%-40s %8.2f %% %8.2f %% %8.2f %% %s\n",
+                    (std::string("idle at a prompt, ") + mode).c_str(), minOf(idle), i, 0.0,
+                    i < 0.005 ? "ok" : "OVER");
+        host.reset();
+    }
+    unsetenv("VANTOREL_SCALING");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -364,6 +416,7 @@ int main(int argc, char** argv) {
     }
     argc = kept;
     sideBySide(rounds);
+    scalingModes(rounds);
     if (tableOnly) return 0;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

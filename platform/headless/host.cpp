@@ -119,6 +119,9 @@ public:
     std::string givenValue(const std::string& name) override {
         return platform::givenValue(given_, name);
     }
+    // A recording's intro line beats the command line: the replay plays
+    // the intro as the recorded run did.
+    bool introWanted() override { return intro_ ? *intro_ : Host::introWanted(); }
 
 private:
     bool applyDueEvents(bool prompting);
@@ -137,6 +140,7 @@ private:
     std::vector<ScriptLine> script_;
     std::string shotsDirectory_;
     bool mousePresent_ = true;
+    std::optional<bool> intro_;  // the script's intro line
     double startTimeOfDay_ = kDefaultTimeOfDay;
     std::string handoffPath_;  // set when this program runs as a child
     ChildValues given_;        // what the parent program gave
@@ -175,6 +179,7 @@ HeadlessHost::HeadlessHost() {
     for (const ScriptLine& line : script_) {
         if (line.step == ScriptStep::Clock) startTimeOfDay_ = line.seconds;
         if (line.step == ScriptStep::Mouse) mousePresent_ = line.buttons != 0;
+        if (line.step == ScriptStep::Intro) intro_ = line.buttons != 0;
     }
 
     ParentHandoff parent = readParentHandoff();
@@ -216,7 +221,8 @@ bool HeadlessHost::applyDueEvents(bool prompting) {
             ++next_;
             continue;
         }
-        if (line.step == ScriptStep::Clock || line.step == ScriptStep::Mouse) {
+        if (line.step == ScriptStep::Clock || line.step == ScriptStep::Mouse ||
+            line.step == ScriptStep::Intro) {
             ++next_;  // read at the start
             continue;
         }

@@ -154,6 +154,10 @@ ScriptLine parseLine(std::string_view line) {
         expectWords(words, 2, 2, "mouse 0|1");
         out.step = ScriptStep::Mouse;
         out.buttons = parseInteger(words[1], 0, 1, "mouse");
+    } else if (command == "intro") {
+        expectWords(words, 2, 2, "intro 0|1");
+        out.step = ScriptStep::Intro;
+        out.buttons = parseInteger(words[1], 0, 1, "intro");
     } else if (command == "close") {
         expectWords(words, 1, 1, "close");
         out.step = ScriptStep::Close;
@@ -205,10 +209,11 @@ std::vector<ScriptLine> parseScript(std::string_view text, const std::string& fi
         try {
             ScriptLine parsed = parseLine(line);
             parsed.lineNumber = lineNumber;
-            const bool setting =
-                parsed.step == ScriptStep::Clock || parsed.step == ScriptStep::Mouse;
+            const bool setting = parsed.step == ScriptStep::Clock ||
+                                 parsed.step == ScriptStep::Mouse ||
+                                 parsed.step == ScriptStep::Intro;
             if (setting && eventSeen)
-                throw LineError{"clock and mouse lines come before the first event"};
+                throw LineError{"clock, mouse and intro lines come before the first event"};
             if (!setting) eventSeen = true;
             script.push_back(std::move(parsed));
         } catch (const LineError& error) {

@@ -19,7 +19,20 @@ constexpr double kLongestWait = kSecondsPerDay;
 
 // Clock and Mouse are settings of the run, read before it starts (only
 // before the first event); Close ends the program as a closed window does.
-enum class ScriptStep { Wait, Idle, Keys, Move, Press, Release, Click, Shot, Clock, Mouse, Close };
+enum class ScriptStep {
+    Wait,
+    Idle,
+    Keys,
+    Move,
+    Press,
+    Release,
+    Click,
+    Shot,
+    Clock,
+    Mouse,
+    Intro,
+    Close
+};
 
 struct ScriptLine {
     ScriptStep step = ScriptStep::Idle;
@@ -27,8 +40,8 @@ struct ScriptLine {
     double seconds = 0;     // Wait; Clock: the time of day, seconds since midnight
     std::vector<int> keys;  // Keys: one code per press (key, type)
     int x = 0, y = 0;       // Move, Click
-    int buttons = 0;        // Press, Release, Click: 1 left, 2 right, 4 middle; Mouse: 0 or 1
-    std::string name;       // Shot
+    int buttons = 0;   // Press, Release, Click: 1 left, 2 right, 4 middle; Mouse, Intro: 0 or 1
+    std::string name;  // Shot
 };
 
 // The key code of a key name of the script (Enter, F5, Ctrl+C, ...), or of a

@@ -2,8 +2,13 @@
 // which is opened at the first beep and closed again after a quiet while.
 #include "platform/window/beep.h"
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace vnt::platform::window {
@@ -11,12 +16,48 @@ namespace {
 
 constexpr int kToneHz = 800;
 
+// ALSA's library writes every fault on standard error unless it is given
+// a handler of its own: on a machine without a sound card, eight lines at
+// the first beep. Ours says nothing. The library is the one SDL loads (or
+// is linked with); it stays loaded, so that the handler stays in place.
+extern "C" void quietAlsaFault(const char* /*file*/, int /*line*/, const char* /*function*/,
+                               int /*error*/, const char* /*format*/, ...) {}
+
+void quietenAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr) return;  // no ALSA: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(quietAlsaFault);
+}
+
+// The one line about a missing sound device, once a run.
+void reportNoDevice(Speaker& speaker) {
+    if (speaker.reported) return;
+    speaker.reported = true;
+    std::string why = SDL_GetError();
+    std::replace_if(
+        why.begin(), why.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::fprintf(stderr, "%s: no sound device, the beep is silent%s%s%s\n",
+                 speaker.program.empty() ? "vantorel" : speaker.program.c_str(),
+                 why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
+    std::fflush(stderr);
+}
+
 // Opens the sound device. A device that cannot be had is not asked for
 // again in this run: trying may take a while each time.
 void openSpeaker(Speaker& speaker) {
     if (speaker.tried) return;
     speaker.tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    quietenAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reportNoDevice(speaker);
+        return;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = 22050;
     want.format = AUDIO_S16SYS;
@@ -27,6 +68,7 @@ void openSpeaker(Speaker& speaker) {
         speaker.rate = want.freq;
         SDL_PauseAudioDevice(speaker.device, 0);
     } else {
+        reportNoDevice(speaker);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -57,6 +58,8 @@ std::string noDisplay() {
 WindowHost::WindowHost(const std::string& program) : program_(program) {
     const StartSettings start = readStartSettings();
     squarePixels_ = start.squarePixels;
+    scaling_ = start.scaling;
+    intro_ = start.run.intro;
     mousePresent_ = start.mousePresent;
     startTimeOfDay_ = start.startTimeOfDay;
     handoffPath_ = start.handoffPath;
@@ -69,6 +72,7 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     settingsPath_ = start.settingsPath;
     savedSettings_ = start.saved;
     speaker_.muted = start.mute;
+    speaker_.program = program_;
     // Speech; a child keeps quiet about a voice its parent could not find.
     if (start.run.speech) voice_ = Voice::open(program_, !handoffPath_.empty());
     // The top program speaks for the whole game; its children read the
@@ -103,17 +107,46 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     // The first size: what fits the usable area of the display the window
     // opens on. A child opens at its parent's size instead.
     Placement placement = start.placement;
-    if (placement.width == 0) {
-        const SDL_Rect usable = usableAreaFor(placement);
+    const bool ourSize = placement.width == 0;
+    SDL_Rect usable{0, 0, 0, 0};
+    bool wholeScale = false;  // the size is a scale asked for
+    // A window that is to be centred is centred in the usable area (a
+    // display's panels are not under it), its frame's room kept.
+    const bool centred =
+        SDL_WINDOWPOS_ISCENTERED(placement.x) || SDL_WINDOWPOS_ISUNDEFINED(placement.x);
+    auto centre = [&](Placement& p, const FrameExtents& frame) {
+        if (!centred) return;
+        p.x = usable.x + frame.left +
+              std::max(0, (usable.w - frame.left - frame.right - p.width) / 2);
+        p.y = usable.y + frame.top +
+              std::max(0, (usable.h - frame.top - frame.bottom - p.height) / 2);
+    };
+    if (ourSize) {
+        usable = usableAreaFor(placement);
         const StartSize size = startSize(start.run, usable.w, usable.h);
         placement.width = size.width;
         placement.height = size.height;
+        wholeScale = size.scale > 0;
+        centre(placement, FrameExtents{0, 0, kFrameAllowance / 2, kFrameAllowance / 2});
         if (size.reducedFrom > 0)
             std::fprintf(stderr,
                          "%s: scale %d does not fit the display (%d x %d): using scale %d\n",
                          program_.c_str(), size.reducedFrom, usable.w, usable.h, size.scale);
     }
-    openWindow(placement);
+    // Once the window exists, the window manager can say what its frame
+    // takes; a size of our own choosing (a remembered one, or as large as
+    // fits) is then decided again with that room before the window is shown.
+    // A scale asked for stays as it was decided.
+    openWindow(placement, [&](SDL_Window* window, Placement& p) {
+        FrameExtents frame;
+        if (!ourSize || wholeScale || p.fullScreen || !askFrameExtents(window, frame)) return;
+        const StartSize size = startSize(start.run, usable.w, usable.h, &frame);
+        p.width = size.width;
+        p.height = size.height;
+        centre(p, frame);
+        SDL_SetWindowSize(window, p.width, p.height);
+        SDL_SetWindowPosition(window, p.x, p.y);
+    });
 }
 
 void WindowHost::showError(const std::string& message) {
@@ -176,11 +209,16 @@ WindowHost::~WindowHost() {
     // program with status 1 instead of the one it ended with.
 }
 
-void WindowHost::openWindow(const Placement& start) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+void WindowHost::openWindow(const Placement& placement,
+                            const std::function<void(SDL_Window*, Placement&)>& beforeShown) {
+    Placement start = placement;
+    // High-density drawing: the page is scaled to the drawable's pixels,
+    // not to the window's points.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow("Vantorel", start.x, start.y, start.width, start.height, flags);
     if (!window_) throw ProgramError{"opening the window", SDL_GetError()};
     SDL_SetWindowMinimumSize(window_, kPageWidth / 2, kPageHeight / 2);
+    if (beforeShown) beforeShown(window_, start);
     windowed_ = start;
     knownWidth_ = start.width;
     knownHeight_ = start.height;
@@ -192,7 +230,7 @@ void WindowHost::openWindow(const Placement& start) {
         SDL_FreeSurface(icon);
     }
 
-    presenter_ = choosePresenter(window_, squarePixels_);
+    presenter_ = choosePresenter(window_, squarePixels_, scaling_);
 
     if (start.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -315,11 +353,23 @@ int WindowHost::takeKey() {
     return code;
 }
 
+void WindowHost::drawableSize(int& width, int& height) const {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+#else
+    SDL_GetWindowSize(window_, &width, &height);
+#endif
+}
+
 void WindowHost::moveTo(int windowX, int windowY) {
-    int w = 0, h = 0;
+    int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) return;
-    std::tie(pointerX_, pointerY_) = pagePixelAt(windowX, windowY, w, h, squarePixels_);
+    drawableSize(pw, ph);
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return;
+    // The pointer comes in points; the page lies in the drawable's pixels.
+    const int x = static_cast<int>(static_cast<long>(windowX) * pw / w);
+    const int y = static_cast<int>(static_cast<long>(windowY) * ph / h);
+    std::tie(pointerX_, pointerY_) = pagePixelAt(x, y, pw, ph, squarePixels_, scaling_);
 }
 
 // Closing the window is the player's way to quit: the top program ends
@@ -448,9 +498,12 @@ void WindowHost::warpPointer(int x, int y) {
     pointerY_ = std::clamp(y, 0, kPageHeight - 1);
     // Take the system's pointer along, but only when it is over our window.
     if (SDL_GetMouseFocus() == window_) {
-        int w = 0, h = 0;
+        int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        const auto [wx, wy] = windowPixelOf(pointerX_, pointerY_, w, h, squarePixels_);
+        drawableSize(pw, ph);
+        const auto [px, py] = windowPixelOf(pointerX_, pointerY_, pw, ph, squarePixels_, scaling_);
+        const int wx = pw > 0 ? static_cast<int>(static_cast<long>(px) * w / pw) : px;
+        const int wy = ph > 0 ? static_cast<int>(static_cast<long>(py) * h / ph) : py;
         SDL_WarpMouseInWindow(window_, wx, wy);
         // The warp comes back as motion; it must not count as the player's.
         SDL_PumpEvents();

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/options.h"
 #include "platform/speech.h"
 #include "platform/window/beep.h"
+#include "platform/window/frame.h"
 #include "platform/window/keys.h"
 #include "platform/window/present.h"
 #include "platform/window/settings.h"
@@ -75,15 +77,22 @@ public:
     }
     void hideWhileChildRuns(bool hidden) override;
     void programEnds(int status) override;
+    bool introWanted() override { return intro_; }
 
 private:
     // host.cpp
-    void openWindow(const Placement& placement);
+    // Opens the window at `placement`; `beforeShown` may change its size
+    // while it is still hidden.
+    void openWindow(const Placement& placement,
+                    const std::function<void(SDL_Window*, Placement&)>& beforeShown = {});
     void poll();
     bool handle(const SDL_Event& event);  // true when it was input for the game
     bool handleKey(const SDL_KeyboardEvent& key);
     void queueKey(int code);
     void moveTo(int windowX, int windowY);
+    // The window's size in its drawable's pixels (more than its size in
+    // points on a high-density screen), and in points.
+    void drawableSize(int& width, int& height) const;
     [[noreturn]] void closeWindow();
     void toggleFullScreen();
     void restoreWindowedSize();
@@ -113,6 +122,8 @@ private:
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     double startTimeOfDay_ = 0;
     bool squarePixels_ = false;
+    ScalingMode scaling_ = ScalingMode::Sharp;
+    bool intro_ = true;  // --no-intro, intro= in the settings file
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;

@@ -168,7 +168,7 @@ void WindowHost::present(bool force) {
     frame.cursorColour = cursorColour(shown_, marks);
     if (!presenter_->present(frame)) {
         // The window's pixels are out of reach: draw with a renderer.
-        presenter_ = makeTexturePresenter(window_, nullptr, squarePixels_);
+        presenter_ = makeTexturePresenter(window_, nullptr, squarePixels_, scaling_);
         renderPageArea(shown_, rgb_, kWholePage);
         frame.changed = kWholePage;
         frame.parts.assign(1, kWholePage);

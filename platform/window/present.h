@@ -71,15 +71,18 @@ public:
 };
 
 // The CPU presenter; null when the window's pixels cannot be had.
-std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squarePixels);
+std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squarePixels,
+                                                ScalingMode mode = ScalingMode::Sharp);
 // The texture presenter, with `renderer` (taken over) or a new renderer;
 // stops with a report (ProgramError) when none can be made.
 std::unique_ptr<Presenter> makeTexturePresenter(SDL_Window* window, SDL_Renderer* renderer,
-                                                bool squarePixels);
+                                                bool squarePixels,
+                                                ScalingMode mode = ScalingMode::Sharp);
 // The presenter for a new window: the texture presenter with a graphics
 // processor, else the CPU presenter (or the texture presenter when the
 // window's pixels cannot be had). A renderer is made only where a
 // graphics processor may be there (texture.cpp).
-std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels);
+std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels,
+                                           ScalingMode mode = ScalingMode::Sharp);
 
 }  // namespace vnt::platform::window

@@ -178,15 +178,52 @@ SDL_Rect pageRect(int width, int height, bool squarePixels) {
     return r;
 }
 
-std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height,
-                                bool squarePixels) {
-    const SDL_Rect r = pageRect(width, height, squarePixels);
+std::pair<int, int> integerFactors(int width, int height, bool squarePixels) {
+    const int mostAcross = width / kPageWidth, mostDown = height / kPageHeight;
+    if (mostAcross < 1 || mostDown < 1) return {0, 0};
+    if (squarePixels) {
+        const int k = std::min(mostAcross, mostDown);
+        return {k, k};
+    }
+    // The shape of a page pixel at 4:3: 480 / 350 as tall as it is wide.
+    const double wanted = std::log(480.0 / kPageHeight);
+    std::pair<int, int> best{0, 0};
+    double bestMiss = 0;
+    for (int k = 1; k <= mostAcross; ++k)
+        for (int m = 1; m <= mostDown; ++m) {
+            const double miss = std::fabs(std::log(static_cast<double>(m) / k) - wanted);
+            const bool larger =
+                static_cast<long>(k) * m > static_cast<long>(best.first) * best.second;
+            if (best.first == 0 || miss < bestMiss - 1e-9 ||
+                (std::fabs(miss - bestMiss) <= 1e-9 && larger)) {
+                best = {k, m};
+                bestMiss = miss;
+            }
+        }
+    return best;
+}
+
+SDL_Rect pageRectFor(int width, int height, bool squarePixels, ScalingMode mode) {
+    if (mode == ScalingMode::Integer) {
+        const auto [k, m] = integerFactors(width, height, squarePixels);
+        if (k > 0) {
+            const int w = kPageWidth * k, h = kPageHeight * m;
+            return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+        }
+    }
+    return pageRect(width, height, squarePixels);
+}
+
+std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height, bool squarePixels,
+                                ScalingMode mode) {
+    const SDL_Rect r = pageRectFor(width, height, squarePixels, mode);
     return {static_cast<int>(std::floor((windowX - r.x + 0.5) * kPageWidth / r.w)),
             static_cast<int>(std::floor((windowY - r.y + 0.5) * kPageHeight / r.h))};
 }
 
-std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squarePixels) {
-    const SDL_Rect r = pageRect(width, height, squarePixels);
+std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squarePixels,
+                                  ScalingMode mode) {
+    const SDL_Rect r = pageRectFor(width, height, squarePixels, mode);
     return {r.x + static_cast<int>((x + 0.5) * r.w / kPageWidth),
             r.y + static_cast<int>((y + 0.5) * r.h / kPageHeight)};
 }
@@ -217,6 +254,20 @@ AxisScale axisScale(int pagePixels, int windowPixels) {
     return s;
 }
 
+AxisScale scanlineAxis(int pagePixels, int windowPixels) {
+    AxisScale s;
+    s.near.resize(windowPixels);
+    s.weight.assign(windowPixels, 0);
+    s.gap.assign(windowPixels, 0);
+    for (int i = 0; i < windowPixels; ++i)
+        s.near[i] = std::min(pagePixels - 1,
+                             static_cast<int>(static_cast<long>(i) * pagePixels / windowPixels));
+    for (int i = 0; i < windowPixels; ++i)
+        s.gap[i] = i + 1 == windowPixels || s.near[i + 1] != s.near[i];
+    s.far = s.near;
+    return s;
+}
+
 std::pair<int, int> windowSpan(const AxisScale& scale, int from, int to) {
     // near and far never go down, and far is near or the next page pixel.
     const auto first = std::lower_bound(scale.far.begin(), scale.far.end(), from);
@@ -244,7 +295,14 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
     for (int y = y0; y < y1; ++y, out += pitch) {
         const int near = ys.near[y], far = ys.far[y];
         const uint32_t w = ys.weight[y];
-        if (y > y0 && near == ys.near[y - 1] && far == ys.far[y - 1] && w == ys.weight[y - 1]) {
+        if (!ys.gap.empty() && ys.gap[y]) {  // a scan line's gap: its row, darker
+            scaleRuns(&rgb[static_cast<size_t>(near) * kPageWidth], runs, mixed);
+            for (uint32_t& v : mixed) v = gapPixel(v);
+            spreadRuns(runs, mixed.data(), out);
+            continue;
+        }
+        if (y > y0 && near == ys.near[y - 1] && far == ys.far[y - 1] && w == ys.weight[y - 1] &&
+            (ys.gap.empty() || !ys.gap[y - 1])) {
             std::memcpy(out, out - pitch, n * sizeof(uint32_t));
             continue;
         }
@@ -270,14 +328,17 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
     }
 }
 
-void rescale(Scaling& scaling, const SDL_Rect& dst) {
-    if (scaling.dst.w == dst.w && scaling.dst.h == dst.h) {
+void rescale(Scaling& scaling, const SDL_Rect& dst, ScalingMode mode) {
+    const bool lines = mode == ScalingMode::Scanlines && scanlinesDrawn(dst.h);
+    if (scaling.dst.w == dst.w && scaling.dst.h == dst.h && scaling.lines == lines &&
+        !scaling.x.near.empty()) {
         scaling.dst = dst;
         return;
     }
     scaling.dst = dst;
+    scaling.lines = lines;
     scaling.x = axisScale(kPageWidth, dst.w);
-    scaling.y = axisScale(kPageHeight, dst.h);
+    scaling.y = lines ? scanlineAxis(kPageHeight, dst.h) : axisScale(kPageHeight, dst.h);
 }
 
 SDL_Rect windowArea(const Scaling& scaling, const PageArea& area) {

@@ -8,7 +8,9 @@
 //
 // The 640 x 350 page is shown at the 4:3 shape of the old monitor (each page
 // pixel one unit wide and 480/350 units tall), or with square pixels, as
-// large as fits, centred between black bars.
+// large as fits, centred between black bars. With integer scaling each
+// page pixel is a whole block of k x m device pixels instead; with scan
+// lines a darker row ends each of the 350 lines where they are tall enough.
 #pragma once
 
 #include <SDL_rect.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/options.h"
 #include "platform/render.h"
 
 namespace vnt::platform::window {
@@ -30,12 +33,33 @@ inline int unitHeight(bool squarePixels) { return squarePixels ? kPageHeight : 4
 // (4:3, or 640:350 with square pixels), as large as fits, centred.
 SDL_Rect pageRect(int width, int height, bool squarePixels);
 
+// Integer scaling: the whole block of k (across) x m (down) device pixels
+// that each page pixel takes in a drawable of the given size. With square
+// pixels k = m, the largest that fits; at 4:3 the k x m whose shape m / k
+// is nearest to the page pixel's 480 / 350 (the larger of two as near),
+// so 3 x 4 gives 1920 x 1400. {0, 0} when not even one whole page fits.
+std::pair<int, int> integerFactors(int width, int height, bool squarePixels);
+
+// The page rectangle for a scaling mode: integer scaling's whole blocks,
+// centred (the sharp rectangle when no whole page fits), else pageRect.
+SDL_Rect pageRectFor(int width, int height, bool squarePixels, ScalingMode mode);
+
+// The smallest line height in device pixels at which scan lines are drawn;
+// below it they fall back to sharp scaling.
+constexpr int kScanlineLeast = 3;
+// Whether scan lines are drawn in a page rectangle of that height.
+inline bool scanlinesDrawn(int pageHeightInPixels) {
+    return pageHeightInPixels >= kScanlineLeast * kPageHeight;
+}
+
 // The page pixel under window pixel (windowX, windowY) of a window of the
 // given size; off the page (outside 0..639 / 0..349) over the bars.
-std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height, bool squarePixels);
+std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height, bool squarePixels,
+                                ScalingMode mode = ScalingMode::Sharp);
 
 // The window pixel that shows the centre of page pixel (x, y).
-std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squarePixels);
+std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squarePixels,
+                                  ScalingMode mode = ScalingMode::Sharp);
 
 // Sharp scaling along one axis, from page pixels to window pixels: blown up
 // by the whole factor that reaches the window's size, then brought down
@@ -46,8 +70,16 @@ std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squa
 struct AxisScale {
     std::vector<int> near, far;
     std::vector<uint32_t> weight;
+    std::vector<uint8_t> gap;  // scan lines: 1 for a darker row; empty: none
 };
 AxisScale axisScale(int pagePixels, int windowPixels);
+
+// The rows of scan lines: window row i shows page row near[i] (no
+// blending), and the last window row of each page row is a darker gap.
+AxisScale scanlineAxis(int pagePixels, int windowPixels);
+
+// A pixel of a scan line's gap: half as bright.
+inline uint32_t gapPixel(uint32_t rgb) { return (rgb >> 1) & 0x7F7F7F; }
 
 // The window pixels [first, second) that page pixels [from, to) show in.
 std::pair<int, int> windowSpan(const AxisScale& scale, int from, int to);
@@ -57,7 +89,8 @@ std::pair<int, int> windowSpan(const AxisScale& scale, int from, int to);
 // `pitch` pixels on. rowA and rowB are scratch rows. Columns that show the
 // same pixels are worked out once per row and spread, a row that shows
 // what the row above shows is a copy of it, and only the rows and columns
-// that fall between two page pixels are blended.
+// that fall between two page pixels are blended. The gap rows of scan
+// lines (ys.gap) come out darker (gapPixel).
 void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const AxisScale& ys, int x0,
                int y0, int x1, int y1, uint32_t* out, long pitch, std::vector<uint32_t>& rowA,
                std::vector<uint32_t>& rowB);
@@ -66,11 +99,13 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
 struct Scaling {
     SDL_Rect dst{0, 0, 0, 0};
     AxisScale x, y;
+    bool lines = false;  // the rows are scan lines
 };
 
 // Puts the page at `dst`; the axes are worked out again only when its size
-// changed.
-void rescale(Scaling& scaling, const SDL_Rect& dst);
+// (or whether it has scan lines) changed. With `mode` Scanlines the rows
+// are scan lines when dst is tall enough (scanlinesDrawn).
+void rescale(Scaling& scaling, const SDL_Rect& dst, ScalingMode mode = ScalingMode::Sharp);
 
 // The window pixels that show page pixels `area` (filtering included),
 // inside the page's place; empty for an empty area.

@@ -151,6 +151,12 @@ Settings parseSettings(const std::string& text, std::string& fault) {
             const std::optional<Aspect> aspect = aspectFromText(value);
             ok = aspect.has_value();
             if (ok) s.aspect = *aspect;
+        } else if (key == "scaling") {
+            const std::optional<ScalingMode> mode = scalingFromText(value);
+            ok = mode.has_value();
+            if (ok) s.scaling = *mode;
+        } else if (key == "intro") {
+            ok = flag(value, s.intro);
         } else if (key == "window-width") {
             ok = numberIn(value, 0, kMaxWindowSide, s.windowWidth);
             haveWidth = ok;
@@ -188,6 +194,12 @@ std::string settingsText(const Settings& s) {
            "\n"
            "speech=" +
            std::string(s.speech ? "1" : "0") +
+           "\n"
+           "scaling=" +
+           scalingText(s.scaling) +
+           "\n"
+           "intro=" +
+           std::string(s.intro ? "1" : "0") +
            "\n"
            "window-width=" +
            std::to_string(s.windowWidth) +
@@ -301,6 +313,8 @@ Settings withOptions(Settings settings, const Options& options) {
     if (options.aspect) settings.aspect = *options.aspect;
     if (options.mute) settings.mute = *options.mute;
     if (options.speech) settings.speech = *options.speech;
+    if (options.scaling) settings.scaling = *options.scaling;
+    if (options.intro) settings.intro = *options.intro;
     return settings;
 }
 

@@ -9,6 +9,8 @@
 //   aspect=4:3            4:3 or square
 //   mute=0                1: no beep
 //   speech=0              1: say what the screen shows (platform/speech.h)
+//   scaling=sharp         sharp, integer or scanlines (see ScalingMode)
+//   intro=1               0: vntstart goes straight to the game
 //   window-width=1280     the window's last size in pixels; 0 (or both
 //   window-height=960     left out): not known yet, the scale decides
 //
@@ -35,6 +37,8 @@ struct Settings {
     Aspect aspect = Aspect::FourThree;
     bool mute = false;
     bool speech = false;
+    ScalingMode scaling = ScalingMode::Sharp;
+    bool intro = true;
     int windowWidth = 0, windowHeight = 0;  // 0: not known yet
     bool operator==(const Settings&) const = default;
 };

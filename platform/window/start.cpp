@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,7 @@ StartSettings readStartSettings() {
     start.saved = loadSettings(start.settingsPath, start.settingsWarning);
     start.run = runSettings(start.saved, start.options, environmentOptions(&start.warnings));
     start.squarePixels = start.run.aspect == Aspect::Square;
+    start.scaling = start.run.scaling;
     start.mute = start.run.mute;
     start.placement.fullScreen = start.run.fullScreen;
     // A parent's window: the child opens at its place, size and state.
@@ -110,6 +112,7 @@ Options environmentOptions(std::vector<std::string>* warnings) {
                          ("a whole number from 1 to " + std::to_string(kMaxOptionScale)).c_str());
     options.aspect = read("VANTOREL_ASPECT", aspectFromText, "4:3 or square");
     options.speech = read("VANTOREL_SPEECH", flagFromText, "1 or 0");
+    options.scaling = read("VANTOREL_SCALING", scalingFromText, "sharp, integer or scanlines");
     return options;
 }
 
@@ -117,9 +120,13 @@ Settings runSettings(const Settings& file, const Options& given, const Options& 
     return withOptions(file, mergedOptions(given, environment));
 }
 
-StartSize startSize(const Settings& run, int usableWidth, int usableHeight) {
-    const int unit = unitHeight(run.aspect == Aspect::Square);
-    const int roomWidth = usableWidth, roomHeight = usableHeight - kFrameAllowance;
+StartSize startSize(const Settings& run, int usableWidth, int usableHeight,
+                    const FrameExtents* frame) {
+    const bool square = run.aspect == Aspect::Square;
+    const int unit = unitHeight(square);
+    const int roomWidth = frame ? usableWidth - frame->left - frame->right : usableWidth;
+    const int roomHeight =
+        frame ? usableHeight - frame->top - frame->bottom : usableHeight - kFrameAllowance;
     StartSize size;
     if (run.windowWidth >= kPageWidth / 2 && run.windowHeight >= kPageHeight / 2 &&
         run.windowWidth <= roomWidth && run.windowHeight <= roomHeight) {
@@ -128,19 +135,38 @@ StartSize startSize(const Settings& run, int usableWidth, int usableHeight) {
         return size;
     }
     const int fits = std::clamp(std::min(roomWidth / kPageWidth, roomHeight / unit), 1, kMaxScale);
-    size.scale = run.scale == 0 ? fits : std::min(run.scale, kMaxScale);
+    // As large as fits: the page's shape, or whole blocks with integer scaling.
+    auto largest = [&] {
+        if (run.scaling == ScalingMode::Integer) {
+            const auto [k, m] = integerFactors(roomWidth, roomHeight, square);
+            if (k > 0) {
+                size.width = kPageWidth * k;
+                size.height = kPageHeight * m;
+                return;
+            }
+        }
+        // Exactly the page's shape: q times its smallest whole form (4 x 3,
+        // or 64 x 35 with square pixels).
+        const int g = std::gcd(kPageWidth, unit), across = kPageWidth / g, down = unit / g;
+        const int q = std::max((kPageWidth / 2 + across - 1) / across,
+                               std::min(roomWidth / across, roomHeight / down));
+        size.width = across * q;
+        size.height = down * q;
+    };
+    if (run.scale == 0) {
+        largest();
+        return size;
+    }
+    size.scale = std::min(run.scale, kMaxScale);
     if (size.scale > fits) {
         size.reducedFrom = size.scale;
         size.scale = fits;
     }
     size.width = kPageWidth * size.scale;
     size.height = unit * size.scale;
-    if (size.width > roomWidth || size.height > roomHeight) {
-        // A display smaller than the page: the page's shape, as large as
-        // fits, down to the window's smallest size.
-        size.width = std::max(kPageWidth / 2, std::min(roomWidth, roomHeight * kPageWidth / unit));
-        size.height = std::max(kPageHeight / 2, size.width * unit / kPageWidth);
-    }
+    // A display smaller than the page: as large as fits, down to the
+    // window's smallest size.
+    if (size.width > roomWidth || size.height > roomHeight) largest();
     return size;
 }
 

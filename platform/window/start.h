@@ -13,6 +13,7 @@
 #include "platform/handoff.h"
 #include "platform/host.h"
 #include "platform/options.h"
+#include "platform/window/frame.h"
 #include "platform/window/settings.h"
 
 namespace vnt::platform::window {
@@ -31,10 +32,11 @@ constexpr int kMaxScale = 16;
 // then the option its parent was given, then the environment variable, then
 // the settings file; a parent's window (place, size, full screen) beats all.
 struct StartSettings {
-    bool squarePixels = false;  // --aspect, VANTOREL_ASPECT=square, the file
-    bool mousePresent = true;   // not VANTOREL_MOUSE=0
-    bool mute = false;          // --mute, the file
-    double startTimeOfDay = 0;  // VANTOREL_CLOCK, the parent's, or the local time
+    bool squarePixels = false;                 // --aspect, VANTOREL_ASPECT=square, the file
+    ScalingMode scaling = ScalingMode::Sharp;  // --scaling, VANTOREL_SCALING, the file
+    bool mousePresent = true;                  // not VANTOREL_MOUSE=0
+    bool mute = false;                         // --mute, the file
+    double startTimeOfDay = 0;                 // VANTOREL_CLOCK, the parent's, or the local time
     Placement placement;  // --fullscreen, VANTOREL_FULLSCREEN, the file, then the parent's window
     std::string handoffPath;      // VANTOREL_HANDOFF: started by a parent of ours
     ScreenImage handed;           // the parent's screen, when handoffPath is set
@@ -52,9 +54,10 @@ struct StartSettings {
 // only gives settingsWarning.
 StartSettings readStartSettings();
 
-// VANTOREL_FULLSCREEN (1 or 0), VANTOREL_SCALE (1..16) and VANTOREL_ASPECT
-// (4:3 or square) as options, each read as its option reads it; any other
-// value is not taken as given, and `warnings` gets a line naming the
+// VANTOREL_FULLSCREEN (1 or 0), VANTOREL_SCALE (1..16), VANTOREL_ASPECT
+// (4:3 or square), VANTOREL_SPEECH (1 or 0) and VANTOREL_SCALING (sharp,
+// integer or scanlines) as options, each read as its option reads it; any
+// other value is not taken as given, and `warnings` gets a line naming the
 // variable and its value.
 Options environmentOptions(std::vector<std::string>* warnings = nullptr);
 
@@ -62,19 +65,25 @@ Options environmentOptions(std::vector<std::string>* warnings = nullptr);
 // and its parent's) and the variables, in that order of weight.
 Settings runSettings(const Settings& file, const Options& given, const Options& environment);
 
-// Room left for the window's frame and title bar below the usable height.
+// Room left for the window's frame and title bar below the usable height,
+// when the window manager does not say what its frame takes.
 constexpr int kFrameAllowance = 64;
 
-// The first window size in a usable area of usableWidth x usableHeight:
-// the remembered size when it fits, else the run's scale (0: the largest
-// whole scale that fits); a scale that does not fit is reduced to one
-// that does, and `reducedFrom` then names it (0 otherwise).
+// The first window size in a usable area of usableWidth x usableHeight,
+// less the frame: `frame` when the window manager reported it, else
+// kFrameAllowance below. The remembered size when it fits; else the run's
+// scale, a whole multiple of the page (a scale that does not fit is
+// reduced to one that does, and `reducedFrom` then names it); else, with
+// no scale asked for, as large as fits: at the page's shape with sharp
+// scaling and scan lines, the largest whole blocks (integerFactors) with
+// integer scaling.
 struct StartSize {
     int width = 0, height = 0;
     int reducedFrom = 0;
-    int scale = 0;  // the scale used; 0 when the remembered size was
+    int scale = 0;  // the whole scale used; 0 when none was (remembered, as large as fits)
 };
-StartSize startSize(const Settings& run, int usableWidth, int usableHeight);
+StartSize startSize(const Settings& run, int usableWidth, int usableHeight,
+                    const FrameExtents* frame = nullptr);
 
 // The usable area (without panels and docks) of the display on which a
 // window at `placement` opens. SDL must be initialised.

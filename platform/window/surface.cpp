@@ -17,8 +17,8 @@ namespace {
 
 class SurfacePresenter final : public Presenter {
 public:
-    SurfacePresenter(SDL_Window* window, bool squarePixels)
-        : window_(window), squarePixels_(squarePixels) {}
+    SurfacePresenter(SDL_Window* window, bool squarePixels, ScalingMode mode)
+        : window_(window), squarePixels_(squarePixels), mode_(mode) {}
     bool present(const Frame& frame) override;
     bool texturesLost(bool /*deviceReset*/) override { return false; }
 
@@ -27,6 +27,7 @@ private:
 
     SDL_Window* window_;
     bool squarePixels_;
+    ScalingMode mode_;
     SDL_Surface* surface_ = nullptr;  // the window's pixels as last painted
     int surfaceW_ = 0, surfaceH_ = 0;
     Scaling scaling_;
@@ -51,7 +52,9 @@ bool SurfacePresenter::present(const Frame& frame) {
         surfaceH_ = surface->h;
         whole = true;
     }
-    rescale(scaling_, pageRect(std::max(surfaceW_, 1), std::max(surfaceH_, 1), squarePixels_));
+    rescale(scaling_,
+            pageRectFor(std::max(surfaceW_, 1), std::max(surfaceH_, 1), squarePixels_, mode_),
+            mode_);
 
     std::vector<SDL_Rect> rects;
     const SDL_Rect all{0, 0, surfaceW_, surfaceH_};
@@ -162,10 +165,11 @@ void blackBackground(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squarePixels) {
+std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window, bool squarePixels,
+                                                ScalingMode mode) {
     if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
     blackBackground(window);
-    return std::make_unique<SurfacePresenter>(window, squarePixels);
+    return std::make_unique<SurfacePresenter>(window, squarePixels, mode);
 }
 
 }  // namespace vnt::platform::window

@@ -27,7 +27,8 @@ void dropTexture(SDL_Texture*& texture) {
 
 class TexturePresenter final : public Presenter {
 public:
-    TexturePresenter(SDL_Window* window, SDL_Renderer* renderer, bool squarePixels);
+    TexturePresenter(SDL_Window* window, SDL_Renderer* renderer, bool squarePixels,
+                     ScalingMode mode);
     ~TexturePresenter() override;
     TexturePresenter(const TexturePresenter&) = delete;
     TexturePresenter& operator=(const TexturePresenter&) = delete;
@@ -41,6 +42,7 @@ private:
     void drawMarks(const Frame& frame, const SDL_Rect& dst);
 
     bool squarePixels_;
+    ScalingMode mode_;
     SDL_Renderer* renderer_ = nullptr;
     Scaling scaling_;
     SDL_Texture* pageTexture_ = nullptr;
@@ -53,8 +55,9 @@ private:
     bool targetsWork_ = false;
 };
 
-TexturePresenter::TexturePresenter(SDL_Window* window, SDL_Renderer* renderer, bool squarePixels)
-    : squarePixels_(squarePixels), renderer_(renderer) {
+TexturePresenter::TexturePresenter(SDL_Window* window, SDL_Renderer* renderer, bool squarePixels,
+                                   ScalingMode mode)
+    : squarePixels_(squarePixels), mode_(mode), renderer_(renderer) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (!renderer_) throw ProgramError{"opening the window", SDL_GetError()};
     SDL_RendererInfo info{};
@@ -101,8 +104,8 @@ bool TexturePresenter::present(const Frame& frame) {
     }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect dst = pageRect(std::max(outW, 1), std::max(outH, 1), squarePixels_);
-    rescale(scaling_, dst);
+    const SDL_Rect dst = pageRectFor(std::max(outW, 1), std::max(outH, 1), squarePixels_, mode_);
+    rescale(scaling_, dst, mode_);
     if (frame.resized || !changed.empty())
         composedOk_ = composePage(dst, frame.resized ? kWholePage : changed);
     if (!composedOk_) targetsWork_ = false;
@@ -173,6 +176,16 @@ bool TexturePresenter::composePage(const SDL_Rect& dst, PageArea area) {
     reach = intersection(reach, SDL_Rect{0, 0, dst.w, dst.h});
     SDL_RenderSetClipRect(renderer_, &reach);
     SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+    if (scaling_.lines) {
+        // The scan lines' gaps: each one's row at half its brightness.
+        std::vector<SDL_Rect> gaps;
+        for (int y = reach.y; y < reach.y + reach.h; ++y)
+            if (scaling_.y.gap[y]) gaps.push_back(SDL_Rect{reach.x, y, reach.w, 1});
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
+        SDL_SetRenderDrawColor(renderer_, 128, 128, 128, 255);
+        SDL_RenderFillRects(renderer_, gaps.data(), static_cast<int>(gaps.size()));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     return true;
@@ -268,27 +281,28 @@ bool surelyNoGraphicsProcessor(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels) {
+std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, bool squarePixels,
+                                           ScalingMode mode) {
     SDL_Renderer* renderer = nullptr;
     if (!surelyNoGraphicsProcessor(window)) {
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (renderer && !drawsOnCpu(renderer))
-            return makeTexturePresenter(window, renderer, squarePixels);
+            return makeTexturePresenter(window, renderer, squarePixels, mode);
         // A renderer on the CPU after all: it goes, as below.
         if (renderer) SDL_DestroyRenderer(renderer);
     }
     // Without a graphics processor, a renderer costs more than painting the
     // window's own pixels, where a small change stays small.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (auto surface = makeSurfacePresenter(window, squarePixels)) return surface;
+    if (auto surface = makeSurfacePresenter(window, squarePixels, mode)) return surface;
     // Frames drawn by a renderer from textures: the way out when the
     // window's pixels cannot be had.
-    return makeTexturePresenter(window, nullptr, squarePixels);
+    return makeTexturePresenter(window, nullptr, squarePixels, mode);
 }
 
 std::unique_ptr<Presenter> makeTexturePresenter(SDL_Window* window, SDL_Renderer* renderer,
-                                                bool squarePixels) {
-    return std::make_unique<TexturePresenter>(window, renderer, squarePixels);
+                                                bool squarePixels, ScalingMode mode) {
+    return std::make_unique<TexturePresenter>(window, renderer, squarePixels, mode);
 }
 
 }  // namespace vnt::platform::window

@@ -120,5 +120,50 @@ TEST(Chain, TheGameTellsTheTourThatItIsPlayedFromTheKeyboard) {
     EXPECT_GT(typing.count(rgbOf(2), 590, 255, 613, 262), 5) << "no \"142\" typed";
 }
 
+// vntstart --no-intro goes straight to the game: the launcher draws
+// nothing before it starts it (the title and the caution notice are
+// drawn in graphics mode), the game's table is the first thing seen, and
+// from the start of the game on the run is the one the intro leads to,
+// the closing notice and the launcher's end included.
+TEST(Chain, WithoutTheIntroTheLauncherGoesStraightToTheGame) {
+    std::string script = "idle\nshot table\nkey Esc\nidle\nkey Y\n";
+    script += testing::shotSeries("closing", 0.5, 0.5, 24);
+    const testing::ProgramRun quick = testing::runProgram(
+        "vntstart", script,
+        testing::RunOptions().named("no-intro").withMouse(false).withArgument("--no-intro"));
+    ASSERT_EQ(quick.status, 0) << quick.errors;
+    const std::vector<std::string>& t = quick.trace;
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.front(), "start vntstart");
+    const int runGame = find(t, "run vntplay.exe");
+    ASSERT_GT(runGame, 0);
+    for (int i = 0; i < runGame; ++i)
+        EXPECT_NE(t[static_cast<size_t>(i)], "mode graphics") << "the launcher drew its intro";
+    EXPECT_EQ(t.back(), "end vntstart 0");
+
+    // The first shot is the table: its green and yellow numbers.
+    const Shot table = readShot(quick, "table");
+    ASSERT_TRUE(table.ok);
+    EXPECT_GT(table.count(rgbOf(2), 0, 0, 639, 349), 1000) << "not the table";
+    EXPECT_GT(table.count(rgbOf(14), 0, 0, 639, 349), 200) << "not the table";
+    bool noticeSeen = false;
+    for (int i = 0; i < 24 && !noticeSeen; ++i) {
+        const Shot s = readShot(quick, "closing" + std::to_string(i));
+        noticeSeen = s.ok && s.count(rgbOf(10), 152, 42, 400, 55) > 20;
+    }
+    EXPECT_TRUE(noticeSeen) << "no shot shows the closing notice";
+
+    // With the intro, the same game follows it.
+    const testing::ProgramRun full = testing::runProgram(
+        "vntstart", script, testing::RunOptions().named("with-intro").withMouse(false));
+    ASSERT_EQ(full.status, 0) << full.errors;
+    const int fullRun = find(full.trace, "run vntplay.exe");
+    ASSERT_GT(fullRun, 0);
+    EXPECT_NE(find(full.trace, "mode graphics"), -1);
+    EXPECT_LT(find(full.trace, "mode graphics"), fullRun);
+    EXPECT_EQ(std::vector<std::string>(t.begin() + runGame, t.end()),
+              std::vector<std::string>(full.trace.begin() + fullRun, full.trace.end()));
+}
+
 }  // namespace
 }  // namespace vnt

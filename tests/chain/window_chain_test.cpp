@@ -129,6 +129,39 @@ TEST(LauncherWindow, TheLaunchersOptionsReachTheGame) {
     EXPECT_EQ(launcher.exitStatus(30), 0);
 }
 
+// intro=0 in the settings file: the launcher starts the game at once, with
+// no key pressed, having drawn nothing of its intro.
+TEST(LauncherWindow, IntroOffInTheSettingsFileGoesStraightToTheTable) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string trace = std::string(VNT_TEST_RUNS) + "/no-intro-trace.txt";
+    std::remove(trace.c_str());
+    TemporaryFolder config;
+    command("mkdir -p '" + config.path() + "/vantorel'");
+    std::ofstream(config.path() + "/vantorel/settings") << "intro=0\n";
+
+    Probe launcher({{"VANTOREL_TRACE", trace}, {"XDG_CONFIG_HOME", config.path()}});
+    ASSERT_GT(launcher.pid(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    std::string t;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        t = readTrace(trace);
+        if (hasLine(t, "balance 100")) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(hasLine(t, "balance 100")) << t << launcher.errors();
+    const size_t run = t.find("run vntplay.exe\n");
+    ASSERT_NE(run, std::string::npos) << t;
+    EXPECT_EQ(t.substr(0, run).find("mode graphics"), std::string::npos)
+        << "the launcher drew its intro:\n"
+        << t;
+    const std::vector<unsigned long> windows = visibleGameWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    requestClose(windows[0]);
+    EXPECT_EQ(launcher.exitStatus(30), 0);
+}
+
 // Whether `done` holds within `seconds`, sending `key` every quarter second
 // meanwhile.
 template <typename Done>

@@ -98,6 +98,36 @@ TEST(Options, WrongCommandLinesSayWhatIsWrong) {
     }
 }
 
+TEST(Options, ScalingAndNoIntro) {
+    EXPECT_EQ(parse({"--scaling", "integer"}).scaling, ScalingMode::Integer);
+    EXPECT_EQ(parse({"--scaling=scanlines"}).scaling, ScalingMode::Scanlines);
+    EXPECT_EQ(parse({"--scali=sharp"}).scaling, ScalingMode::Sharp);
+    EXPECT_EQ(parse({"--scaling", "pixel"}).error,
+              "invalid scaling 'pixel' (sharp, integer or scanlines)");
+    EXPECT_EQ(parse({"--no-intro"}).intro, false);
+    EXPECT_EQ(parse({"--no"}).intro, false);
+    EXPECT_EQ(parse({"--no-intro=1"}).error, "option '--no-intro' doesn't allow an argument");
+    // A beginning of both --scale and --scaling is --scale, as before
+    // --scaling came; past "scale" it is --scaling.
+    EXPECT_EQ(parse({"--sc=2"}).scale, 2);
+    EXPECT_EQ(parse({"--scal=2"}).scale, 2);
+    EXPECT_EQ(parse({"--scale=2"}).scale, 2);
+    EXPECT_EQ(parse({"--scalin", "integer"}).scaling, ScalingMode::Integer);
+    // Handed on to the children and back.
+    std::map<std::string, std::string> values;
+    addOptionValues(parse({"--scaling=integer", "--no-intro"}), values);
+    EXPECT_EQ(values.at("options.scaling"), "integer");
+    EXPECT_EQ(values.at("options.intro"), "0");
+    const Options back = optionsFromValues(values);
+    EXPECT_EQ(back.scaling, ScalingMode::Integer);
+    EXPECT_EQ(back.intro, false);
+    EXPECT_EQ(optionsFromValues({{"options.scaling", "blur"}}).scaling, std::nullopt);
+    Options own;
+    own.scaling = ScalingMode::Sharp;
+    EXPECT_EQ(mergedOptions(own, back).scaling, ScalingMode::Sharp);
+    EXPECT_EQ(mergedOptions(Options{}, back).intro, false);
+}
+
 TEST(Options, AnAmbiguousBeginningIsRefused) {
     // --scale and --speech share their first letter; a beginning of
     // nothing is ambiguous among all of them.
@@ -145,7 +175,7 @@ TEST(Options, TextsNameTheProgramAndEveryOption) {
         const std::string help = helpText(program);
         EXPECT_EQ(help.rfind(std::string("Usage: ") + program + " [OPTION]...\n", 0), 0u) << help;
         for (const char* option : {"--fullscreen", "--window", "--scale N", "--aspect 4:3|square",
-                                   "--mute", "--help", "--version"})
+                                   "--mute", "--scaling MODE", "--no-intro", "--help", "--version"})
             EXPECT_NE(help.find(option), std::string::npos) << program << " " << option;
         EXPECT_NE(help.find("~/.config/vantorel/settings"), std::string::npos);
         EXPECT_EQ(versionText(program).rfind(std::string(program) + " (Vantorel) 1.0\n", 0), 0u);

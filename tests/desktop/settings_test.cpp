@@ -54,6 +54,8 @@ Settings someSettings() {
     s.aspect = Aspect::Square;
     s.mute = true;
     s.speech = true;
+    s.scaling = ScalingMode::Scanlines;
+    s.intro = false;
     s.windowWidth = 1280;
     s.windowHeight = 960;
     return s;
@@ -87,10 +89,10 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(parseSettings(settingsText(someSettings()), fault), someSettings());
     EXPECT_EQ(fault, "");
     EXPECT_EQ(parseSettings(settingsText(Settings{}), fault), Settings{});
-    EXPECT_EQ(
-        settingsText(Settings{}),
-        "# Vantorel's settings, written by the game when they change.\n"
-        "fullscreen=0\nscale=0\naspect=4:3\nmute=0\nspeech=0\nwindow-width=0\nwindow-height=0\n");
+    EXPECT_EQ(settingsText(Settings{}),
+              "# Vantorel's settings, written by the game when they change.\n"
+              "fullscreen=0\nscale=0\naspect=4:3\nmute=0\nspeech=0\nscaling=sharp\nintro=1\n"
+              "window-width=0\nwindow-height=0\n");
 }
 
 TEST(SettingsFile, ReadsByHandWrittenFiles) {
@@ -107,6 +109,11 @@ TEST(SettingsFile, ReadsByHandWrittenFiles) {
     EXPECT_EQ(s.aspect, Aspect::FourThree);
     EXPECT_EQ(s.windowWidth, 800);
     EXPECT_EQ(s.windowHeight, 600);
+    EXPECT_EQ(s.scaling, ScalingMode::Sharp);
+    EXPECT_TRUE(s.intro);
+    EXPECT_EQ(parseSettings("scaling = integer\nintro=0\n", fault).scaling, ScalingMode::Integer);
+    EXPECT_FALSE(parseSettings("scaling = integer\nintro=0\n", fault).intro);
+    EXPECT_EQ(parseSettings("scaling=scanlines\n", fault).scaling, ScalingMode::Scanlines);
     // Half a size is no size.
     EXPECT_EQ(parseSettings("window-width=800\n", fault).windowWidth, 0);
     EXPECT_EQ(parseSettings("window-width=800\nwindow-height=0\n", fault).windowWidth, 0);
@@ -129,6 +136,9 @@ TEST(SettingsFile, DamageGivesTheDefaultsAndSaysWhere) {
         {"scale=\n", "line 1: bad value '' for scale"},
         {"scale=99999999999999999999\n", "line 1: bad value '99999999999999999999' for scale"},
         {"aspect=16:9\n", "line 1: bad value '16:9' for aspect"},
+        {"scaling=Sharp\n", "line 1: bad value 'Sharp' for scaling"},
+        {"scaling=\n", "line 1: bad value '' for scaling"},
+        {"intro=no\n", "line 1: bad value 'no' for intro"},
         {"fullscreen=1\nwindow-width=40000\n", "line 2: bad value '40000' for window-width"},
         {"window-height=1e3\n", "line 1: bad value '1e3' for window-height"},
         {std::string("scale=2\n\0\n", 10), "line 2: a control character"},

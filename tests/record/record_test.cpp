@@ -104,6 +104,25 @@ TEST(Recording, TheRecordingsClockBeatsTheVariable) {
     EXPECT_EQ(trip.replayed.trace, trip.recorded.trace);
 }
 
+// The launcher started with --no-intro: the recording says so, and its
+// replay, given no option, goes straight to the game as the recorded run did.
+TEST(Recording, TheIntroSkippedIsSkippedInTheReplay) {
+    testing::ScratchDirectory scratch;
+    const std::string file = scratch.file("recording.txt");
+    const std::string script = "idle\nclick 582 150\nidle\nkey N\nidle\n";
+    const ProgramRun recorded = testing::runProgram(
+        "vntstart", script,
+        RunOptions().named("no-intro-recorded").withArguments({"--no-intro", "--record", file}));
+    ASSERT_EQ(recorded.status, 3) << recorded.errors;
+    const std::string recording = testing::readText(file);
+    EXPECT_NE(recording.find("\nintro 0\n"), std::string::npos) << recording;
+    EXPECT_EQ(testing::tracePrefixCount(recorded, "outcome "), 1);
+    const ProgramRun replayed =
+        testing::runProgram("vntstart", recording, RunOptions().named("no-intro-replayed"));
+    EXPECT_EQ(replayed.status, 3) << replayed.errors;
+    EXPECT_EQ(replayed.trace, recorded.trace);
+}
+
 // Played from the keyboard without a mouse: the recording says so, and
 // its replay has no mouse either, whatever the environment says.
 TEST(Recording, TheMouseSettingIsKept) {

@@ -40,8 +40,11 @@ TEST(RecordingLines, ABadLineNamesTheFileAndTheLine) {
         {"code 512\n", "rec.txt line 1: key code 512 is outside 1..511"},
         {"code x\n", "rec.txt line 1: key code \"x\" is not a whole number"},
         {"close now\n", "rec.txt line 1: expected \"close\""},
-        {"key a\nclock 10:00:00.00\n", "rec.txt line 2: clock and mouse lines come before"},
-        {"wait 1\nmouse 1\n", "rec.txt line 2: clock and mouse lines come before"},
+        {"intro 2\n", "rec.txt line 1: intro 2 is outside 0..1"},
+        {"intro\n", "rec.txt line 1: expected \"intro 0|1\""},
+        {"key a\nclock 10:00:00.00\n", "rec.txt line 2: clock, mouse and intro lines come before"},
+        {"wait 1\nmouse 1\n", "rec.txt line 2: clock, mouse and intro lines come before"},
+        {"idle\nintro 0\n", "rec.txt line 2: clock, mouse and intro lines come before"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

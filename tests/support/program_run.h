@@ -29,7 +29,7 @@ struct RunOptions {
     // Further variables, such as VANTOREL_INPUT_MODE for a tour started
     // on its own.
     std::map<std::string, std::string> environment;
-    // The program's command line after its name.
+    // The program's command line after its name, such as --no-intro.
     std::vector<std::string> arguments;
 
     RunOptions& named(const std::string& folder) {
@@ -46,6 +46,10 @@ struct RunOptions {
     }
     RunOptions& withArguments(std::vector<std::string> words) {
         arguments = std::move(words);
+        return *this;
+    }
+    RunOptions& withArgument(const std::string& argument) {
+        arguments.push_back(argument);
         return *this;
     }
     RunOptions& with(const std::string& variable, const std::string& value) {

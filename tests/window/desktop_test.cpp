@@ -7,6 +7,7 @@
 // Every time limit below is a guard against a hang, never a measure of speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -328,11 +329,12 @@ TEST(Remembered, ADamagedFileGivesOneWarningAndTheDefaults) {
     Probe probe({{"XDG_CONFIG_HOME", config.path()}, {"VANTOREL_SCALE", ""}});
     const unsigned long window = started(probe);
     ASSERT_NE(window, 0u) << probe.errors();
-    // The defaults: a window as large as fits 1280 x 1024, not the file's
+    // The defaults: a window as large as fits 1280 x 1024 at 4:3 in the
+    // frame the window manager reports (a pixel each side), not the file's
     // full screen nor its scale 1.
     const Box b = geometryOf(window);
-    EXPECT_EQ(b.width(), 1280);
-    EXPECT_EQ(b.height(), 960);
+    EXPECT_EQ(b.width(), 1276);
+    EXPECT_EQ(b.height(), 957);
     // A child reads the file again, and says nothing about it.
     ASSERT_NO_FATAL_FAILURE(startChild(probe));
     const unsigned long child = onlyWindow();
@@ -442,9 +444,9 @@ INSTANTIATE_TEST_SUITE_P(
     Desktop, StartSize,
     ::testing::Values(FitCase{"ScaleOptionReduced", {"--scale", "9"}, "", false, 1280, 960, true},
                       FitCase{"ScaleVariableReduced", {}, "9", false, 1280, 960, true},
-                      FitCase{"AsLargeAsFits", {}, "", false, 1280, 960, false},
+                      FitCase{"AsLargeAsFits", {}, "", false, 1352, 1014, false},
                       FitCase{"ScaleThatFits", {"--scale=1"}, "", false, 640, 480, false},
-                      FitCase{"BesidePanels", {}, "", true, 640, 480, false},
+                      FitCase{"BesidePanels", {}, "", true, 1088, 816, false},
                       FitCase{
                           "ScaleReducedBesidePanels", {"--scale", "9"}, "", true, 640, 480, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -506,6 +508,56 @@ TEST(Sound, TheDeviceOpensAtTheFirstBeepAndClosesAfterAQuietWhile) {
     }
     EXPECT_EQ(quit(probe, window), 0);
 }
+
+// Without a sound device the beeps are silent and the terminal stays
+// quiet: no line from the sound libraries, and one line of ours at most,
+// at the first beep. The cases: SDL's own choice of driver, its ALSA
+// driver on this machine, ALSA with a configuration that names no device
+// at all (so every machine lacks one), and a driver that does not exist.
+struct QuietCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+class WithoutASoundDevice : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(WithoutASoundDevice, AtMostOneLineIsPrintedAboutIt) {
+    VNT_NEEDS_X_SESSION();
+    XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    TemporaryFolder folder;
+    writeText(folder.path() + "/alsa.conf", "# no devices\n");
+    std::map<std::string, std::string> environment;
+    for (const auto& [name, value] : GetParam().environment)
+        environment[name] = value == "@" ? folder.path() + "/alsa.conf" : value;
+    Probe probe(environment);
+    const unsigned long window = started(probe);
+    ASSERT_NE(window, 0u) << probe.errors();
+    for (int beep = 0; beep < 3; ++beep) {
+        send("b");
+        ASSERT_EQ(probe.nextLine(), "key 98");
+        ASSERT_EQ(probe.nextLine(), "beeped");
+    }
+    EXPECT_EQ(quit(probe, window), 0);
+    const std::string errors = probe.errors();
+    EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    if (!errors.empty()) {
+        EXPECT_EQ(errors.rfind("vntwinprobe: ", 0), 0u) << errors;
+        EXPECT_NE(errors.find("sound"), std::string::npos) << errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, WithoutASoundDevice,
+    ::testing::Values(QuietCase{"SdlsOwnChoice", {{"SDL_AUDIODRIVER", ""}}},
+                      QuietCase{"Alsa", {{"SDL_AUDIODRIVER", "alsa"}}},
+                      QuietCase{"AlsaWithNoDeviceConfigured",
+                                {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", "@"}}},
+                      QuietCase{"NoSuchDriver", {{"SDL_AUDIODRIVER", "no-such-driver"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MuteCase {
     const char* name;

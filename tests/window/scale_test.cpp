@@ -252,6 +252,122 @@ TEST(ScalePage, ScratchRowsCarryNothingOver) {
     EXPECT_TRUE(got == want);
 }
 
+TEST(IntegerScaling, WholeBlocksNearestTheShapeCentredInBlack) {
+    struct Case {
+        int width, height;
+        bool square;
+        int k, m;
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {2560, 1920, false, 3, 4, {320, 260, 1920, 1400}},  // 3 x 4 is the nearest shape
+        {3840, 2160, false, 3, 4, {960, 380, 1920, 1400}},
+        {1920, 1080, false, 2, 3, {320, 15, 1280, 1050}},
+        {1366, 768, false, 2, 2, {43, 34, 1280, 700}},
+        {1920, 1080, true, 3, 3, {0, 15, 1920, 1050}},
+        {3840, 2160, true, 6, 6, {0, 30, 3840, 2100}},
+        {640, 350, false, 1, 1, {0, 0, 640, 350}},
+        {640, 480, false, 1, 1, {0, 65, 640, 350}},
+        {3200, 2450, false, 5, 7, {0, 0, 3200, 2450}},  // 5 x 7 is nearer than 3 x 4
+        {600, 400, false, 0, 0, {0, 0, 0, 0}},          // no whole page fits: sharp
+    };
+    for (const Case& c : cases) {
+        const auto [k, m] = integerFactors(c.width, c.height, c.square);
+        EXPECT_EQ(k, c.k) << c.width << " x " << c.height << (c.square ? " square" : "");
+        EXPECT_EQ(m, c.m) << c.width << " x " << c.height << (c.square ? " square" : "");
+        const SDL_Rect got = pageRectFor(c.width, c.height, c.square, ScalingMode::Integer);
+        const SDL_Rect want = c.k ? c.want : pageRect(c.width, c.height, c.square);
+        EXPECT_EQ(text(got), text(want)) << c.width << " x " << c.height;
+    }
+    // The other modes keep the page's shape.
+    EXPECT_EQ(text(pageRectFor(2560, 1920, false, ScalingMode::Scanlines)),
+              text(pageRect(2560, 1920, false)));
+    EXPECT_EQ(text(pageRectFor(2560, 1920, false, ScalingMode::Sharp)),
+              text(pageRect(2560, 1920, false)));
+}
+
+TEST(IntegerScaling, EveryPagePixelIsAnExactBlock) {
+    const std::vector<uint32_t> rgb = testPage(5);
+    Scaling scaling;
+    rescale(scaling, pageRectFor(1920, 1080, false, ScalingMode::Integer), ScalingMode::Integer);
+    const int w = scaling.dst.w, h = scaling.dst.h;
+    std::vector<uint32_t> a, b, out(static_cast<size_t>(w) * h);
+    scalePage(rgb, scaling.x, scaling.y, 0, 0, w, h, out.data(), w, a, b);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (out[static_cast<size_t>(y) * w + x] != rgb[(y / 3) * kPageWidth + x / 2]) {
+                ADD_FAILURE() << "window pixel (" << x << ", " << y << ")";
+                return;
+            }
+}
+
+TEST(ScanLines, EachLineEndsInADarkerGapWhereLinesAreTallEnough) {
+    const std::vector<uint32_t> rgb = testPage(7);
+    struct Case {
+        int height;
+        bool lines;
+    };
+    for (const Case& c : {Case{1050, true}, Case{1400, true}, Case{1920, true}, Case{1200, true},
+                          Case{1049, false}, Case{700, false}}) {
+        Scaling scaling;
+        rescale(scaling, SDL_Rect{0, 0, 1000, c.height}, ScalingMode::Scanlines);
+        EXPECT_EQ(scaling.lines, c.lines) << c.height;
+        if (!c.lines) {
+            EXPECT_TRUE(scaling.y.gap.empty());
+            continue;
+        }
+        // Each page row takes at least 3 window rows, the last of them its gap.
+        int rows = 0, gaps = 0;
+        for (int y = 0; y < c.height; ++y) {
+            ++rows;
+            const bool last = y + 1 == c.height || scaling.y.near[y + 1] != scaling.y.near[y];
+            EXPECT_EQ(scaling.y.gap[y] != 0, last) << c.height << " row " << y;
+            if (last) {
+                EXPECT_GE(rows, kScanlineLeast) << c.height << " row " << y;
+                rows = 0;
+                ++gaps;
+            }
+        }
+        EXPECT_EQ(gaps, kPageHeight) << c.height;
+        // A gap shows its line at half the brightness; the other rows as sharp
+        // scaling across, with no blending down.
+        const int w = 1000;
+        std::vector<uint32_t> a, b, out(static_cast<size_t>(w) * c.height), plain(w);
+        scalePage(rgb, scaling.x, scaling.y, 0, 0, w, c.height, out.data(), w, a, b);
+        for (int y = 0; y < c.height; ++y) {
+            reference::scalePage(rgb, scaling.x, scaling.y, 0, y, w, y + 1, plain.data(), w);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t want = scaling.y.gap[y] ? gapPixel(plain[x]) : plain[x];
+                if (out[static_cast<size_t>(y) * w + x] != want) {
+                    ADD_FAILURE() << c.height << ": window pixel (" << x << ", " << y << ")";
+                    return;
+                }
+            }
+        }
+        // A part of the window comes out as the whole does.
+        std::vector<uint32_t> part(static_cast<size_t>(300) * 200);
+        scalePage(rgb, scaling.x, scaling.y, 100, 301, 400, 501, part.data(), 300, a, b);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                ASSERT_EQ(part[static_cast<size_t>(y) * 300 + x],
+                          out[static_cast<size_t>(y + 301) * w + x + 100]);
+    }
+}
+
+TEST(PointerPixels, WithIntegerScalingThePointerFindsThePageInItsBlocks) {
+    // 1920 x 1080 at 4:3: 2 x 3 blocks from (320, 15).
+    EXPECT_EQ(pagePixelAt(320, 15, 1920, 1080, false, ScalingMode::Integer), std::make_pair(0, 0));
+    EXPECT_EQ(pagePixelAt(321, 17, 1920, 1080, false, ScalingMode::Integer), std::make_pair(0, 0));
+    EXPECT_EQ(pagePixelAt(322, 18, 1920, 1080, false, ScalingMode::Integer), std::make_pair(1, 1));
+    EXPECT_LT(pagePixelAt(319, 500, 1920, 1080, false, ScalingMode::Integer).first, 0);
+    for (int y = 0; y < kPageHeight; y += 7)
+        for (int x = 0; x < kPageWidth; x += 5) {
+            const auto [wx, wy] = windowPixelOf(x, y, 1920, 1080, false, ScalingMode::Integer);
+            ASSERT_EQ(pagePixelAt(wx, wy, 1920, 1080, false, ScalingMode::Integer),
+                      std::make_pair(x, y));
+        }
+}
+
 TEST(Intersection, IsTheCommonPartOrEmpty) {
     EXPECT_EQ(text(intersection(SDL_Rect{0, 0, 10, 10}, SDL_Rect{5, 6, 10, 10})),
               text(SDL_Rect{5, 6, 5, 4}));
