@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/mousedriver.h"
+#include "platform/files.h"
 #include "platform/host.h"
 
 namespace vnt {
@@ -91,6 +92,12 @@ struct VectorFont {
     // The file's bytes the glyphs were last read from: the same bytes read
     // again give the same glyphs.
     std::string readFrom;
+    // The file they were read from and its stamp then: while it is the same
+    // file with the same stamp, and that stamp is settled (older than the
+    // file system's clock step), its bytes are known without reading them.
+    std::string readFromPath;
+    platform::FileStamp readFromStamp;
+    bool stampSettled = false;
 };
 
 // The message checkFilePresent shows for a missing font file: its first

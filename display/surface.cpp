@@ -447,11 +447,13 @@ void clearScreen(Display& d, ClearKind kind) {
 void setViewport(Display& d, int x1, int y1, int x2, int y2, int fill, int border) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    const std::string corners =
-        "(" + text(x1) + ", " + text(y1) + ")-(" + text(x2) + ", " + text(y2) + ")";
-    if (x1 == x2 || y1 == y2) stopWithError("setViewport", corners + " has a side of zero width");
+    // The corners are put into words only for a report.
+    auto corners = [&] {
+        return "(" + text(x1) + ", " + text(y1) + ")-(" + text(x2) + ", " + text(y2) + ")";
+    };
+    if (x1 == x2 || y1 == y2) stopWithError("setViewport", corners() + " has a side of zero width");
     if (x1 < 0 || y1 < 0 || x2 > kPageWidth - 1 || y2 > kPageHeight - 1) {
-        stopWithError("setViewport", corners + " lies beyond the page (0, 0)-(639, 349)");
+        stopWithError("setViewport", corners() + " lies beyond the page (0, 0)-(639, 349)");
     }
     if (fill != -1) fill = colourOf(d, fill, "setViewport");
     if (border != -1) border = colourOf(d, border, "setViewport");
