@@ -48,6 +48,7 @@ add_library(vnt_platform STATIC
   platform/png.cpp
   platform/timeofday.cpp
   platform/trace.cpp
+  platform/trace_watch.cpp
   platform/report.cpp
   platform/datafiles.cpp
   platform/program.cpp
