@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "display/mousedriver.h"
@@ -29,6 +30,17 @@ struct TurtleState {
     float cosA = 1.0f, minusSinTimesAspect = 0.0f, sinOverAspect = 0.0f;
 };
 
+constexpr std::array<uint8_t, kPageHeight> allRowsDiffer() {
+    std::array<uint8_t, kPageHeight> rows{};
+    for (uint8_t& row : rows) row = 1;
+    return rows;
+}
+
+struct DisplayState;
+// Notes that rows y1..y2 of a page (either one) are drawn on: the pages may
+// differ there. Rows beyond the page are left out.
+void noteRowsDrawn(DisplayState& s, int y1, int y2);
+
 struct DisplayState {
     ScreenMode mode = ScreenMode::Text;
     bool modeSelected = false;  // false until the first setScreenMode
@@ -38,6 +50,10 @@ struct DisplayState {
     // the screen image that the host presents; page 1 is the backup copy.
     platform::ScreenImage screen;
     std::array<uint8_t, kPagePixels> page1{};
+    // The rows in which the two pages may differ (1) and those that hold the
+    // same pixels on both (0), so that copyPage moves only the first. Whatever
+    // draws on a page marks its rows (noteRowsDrawn); at first all may differ.
+    std::array<uint8_t, kPageHeight> rowsDiffer = allRowsDiffer();
 
     // Viewport, inclusive, in page pixels; its top-left is the origin.
     int vx1 = 0, vy1 = 0, vx2 = kPageWidth - 1, vy2 = kPageHeight - 1;
@@ -61,6 +77,13 @@ struct DisplayState {
 
     TurtleState turtle;
 };
+
+inline void noteRowsDrawn(DisplayState& s, int y1, int y2) {
+    if (y1 < 0) y1 = 0;
+    if (y2 > kPageHeight - 1) y2 = kPageHeight - 1;
+    if (y1 > y2) return;
+    std::memset(&s.rowsDiffer[static_cast<size_t>(y1)], 1, static_cast<size_t>(y2 - y1 + 1));
+}
 
 // Settings of the list menu (runListMenu), kept by the library.
 struct ListMenuOptions {

@@ -89,6 +89,7 @@ void traceLine(Display& d, const Pen& pen, PatternWalk& walk, int x1, int y1, in
     }
     const bool zeroOpaque = pen.mode == kOpaque;
     auto put = [&](int x, int y) { plot(d, pen, x, y, walk.next(), zeroOpaque); };
+    noteRowsDrawn(d.state, std::min(y1, y2), std::max(y1, y2));
 
     const int dx = x2 - x1;
     const int dy = std::abs(y2 - y1);
@@ -162,6 +163,7 @@ int drawBitmapText(Display& d, std::string_view text, int x, int y, int mode, Te
         if (x >= kPageWidth || y >= kPageHeight) return height;
         const int fit = (kPageWidth - x) / 8;
         const int count = std::min(static_cast<int>(text.size()), fit);
+        if (count > 0) noteRowsDrawn(d.state, y, y + height - 1);
         for (int i = 0; i < count; ++i) {
             const auto code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
             const uint8_t* rows =
@@ -181,6 +183,7 @@ int drawBitmapText(Display& d, std::string_view text, int x, int y, int mode, Te
     const int vertical = layout == TextLayout::UpwardDoubleWidthHeight ? 2 : 1;
     const int cellHeight = 8 * vertical;
     const int count = std::min(static_cast<int>(text.size()), std::max(0, y / cellHeight));
+    if (count > 0) noteRowsDrawn(d.state, y - 8 - (count - 1) * cellHeight, y - 9 + cellHeight);
     for (int i = 0; i < count; ++i) {
         const auto code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
         const uint8_t* rows = platform::kGlyphs8[code];
@@ -228,8 +231,19 @@ void drawInkBox(Display& d, int x1, int y1, int x2, int y2, int mode) {
 // step puts at least one point.
 void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
     const Pen pen = penFor(d, mode);
-    auto put = [&](int px, int py) { plot(d, pen, px, py, true, false); };
+    // The rows it reaches, noted once it is drawn.
+    int top = y, bottom = y;
+    auto put = [&](int px, int py) {
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+        plot(d, pen, px, py, true, false);
+    };
     if (radius < 0) return;
+    struct NoteRows {
+        DisplayState& s;
+        const int &top, &bottom;
+        ~NoteRows() { noteRowsDrawn(s, top, bottom); }
+    } noteRows{d.state, top, bottom};
     if (radius == 0) {  // a single point; the width steps below would divide by 0
         put(x, y);
         return;
@@ -298,8 +312,10 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
 // the fill never slips diagonally between two outline pixels.
 void fillInkArea(Display& d, int x, int y, int /*ignored*/) {
     d.ink.pattern.clear();
-    fillAreaOfValue(d.state.screen.page.data(), {0, 0, kPageWidth - 1, kPageHeight - 1}, x, y, 0,
-                    static_cast<uint8_t>(d.ink.ink & 0x0F));
+    const FillRows rows =
+        fillAreaOfValue(d.state.screen.page.data(), {0, 0, kPageWidth - 1, kPageHeight - 1}, x, y,
+                        0, static_cast<uint8_t>(d.ink.ink & 0x0F));
+    noteRowsDrawn(d.state, rows.from, rows.to);
 }
 
 void setInkPattern(Display& d, std::string_view pattern) {

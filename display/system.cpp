@@ -46,6 +46,7 @@ void attachHost(Display& display, platform::Host& host) {
     // its mode follows that screen until it selects one of its own.
     if (host.inheritedScreen(display.state.screen)) {
         DisplayState& s = display.state;
+        noteRowsDrawn(s, 0, kPageHeight - 1);
         s.mode = s.screen.textMode ? ScreenMode::Text : ScreenMode::Graphics;
         s.textRow = s.screen.cursorRow;
         s.textColumn = s.screen.cursorColumn;
@@ -138,6 +139,7 @@ void runProgram(Display& d, const std::string& file, const platform::ChildValues
     const int status = host.runChild(program, d.state.screen, given);
     // The screen is the child's last one; everything else is as it was.
     DisplayState& s = d.state;
+    noteRowsDrawn(s, 0, kPageHeight - 1);
     s.mode = s.screen.textMode ? ScreenMode::Text : ScreenMode::Graphics;
     s.screen.cursorRow = s.textRow;
     s.screen.cursorColumn = s.textColumn;

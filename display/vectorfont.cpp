@@ -77,11 +77,16 @@ double nextTickDeadline(platform::Host& host) {
 
 void checkFilePresent(Display& d, const std::string& name) {
     namespace fs = std::filesystem;
-    const std::string path = platform::findDataFile(name);
     // The file is looked at before every caption: unchanged, it is not read
-    // again. The stamp is taken before the bytes are read, so that a change
+    // again. One read from the working directory is looked at there alone,
+    // as the search for the file starts there and ends there when it is
+    // there. The stamp is taken before the bytes are read, so that a change
     // in between leaves a stamp that the next look finds changed.
     platform::FileStamp stamp;
+    if (d.font.stampSettled && d.font.readFromPath == name &&
+        platform::stampRegularFile(name, stamp) && stamp == d.font.readFromStamp)
+        return;
+    const std::string path = platform::findDataFile(name);
     const bool stamped = platform::stampRegularFile(path, stamp);
     if (stamped && d.font.stampSettled && path == d.font.readFromPath &&
         stamp == d.font.readFromStamp)
