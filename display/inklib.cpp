@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/areafill.h"
@@ -225,30 +226,16 @@ void drawInkBox(Display& d, int x1, int y1, int x2, int y2, int mode) {
     d.ink.pattern.clear();
 }
 
+namespace {
+
 // The incremental ellipse: the steep part row by row from the widest row,
 // then the flat part column by column towards the top and bottom. Both inner
 // loops plot their first value before they test, so every row and column
-// step puts at least one point.
-void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
-    const Pen pen = penFor(d, mode);
-    // The rows it reaches, noted once it is drawn.
-    int top = y, bottom = y;
-    auto put = [&](int px, int py) {
-        top = std::min(top, py);
-        bottom = std::max(bottom, py);
-        plot(d, pen, px, py, true, false);
-    };
-    if (radius < 0) return;
-    struct NoteRows {
-        DisplayState& s;
-        const int &top, &bottom;
-        ~NoteRows() { noteRowsDrawn(s, top, bottom); }
-    } noteRows{d.state, top, bottom};
-    if (radius == 0) {  // a single point; the width steps below would divide by 0
-        put(x, y);
-        return;
-    }
-    const int64_t num = d.ink.aspectNum, den = d.ink.aspectDen;
+// step puts at least one point. Gives each point to put(dx, dy), relative to
+// the centre, in the order it is drawn (a pixel may come twice, which
+// matters to XOR). The radius is positive.
+template <class Put>
+void traceInkCircle(int radius, int64_t num, int64_t den, Put&& put) {
     const int64_t a = (num * 1126) / (2 * den);
     const int64_t b = (2 * den * 931) / num;
 
@@ -262,13 +249,13 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
         int c = width;
         do {
             if (row == 0) {
-                put(x + c, y);
-                put(x - c, y);
+                put(c, 0);
+                put(-c, 0);
             } else {
-                put(x + c, y - row);
-                put(x - c, y - row);
-                put(x - c, y + row);
-                put(x + c, y + row);
+                put(c, -row);
+                put(-c, -row);
+                put(-c, row);
+                put(c, row);
             }
             ++c;
         } while (c < previousWidth);
@@ -291,11 +278,11 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
         int c = height;
         int last = c;
         do {
-            put(x + column, y + c);
-            put(x - column, y - c);
+            put(column, c);
+            put(-column, -c);
             if (column > 1) {
-                put(x - column, y + c);
-                put(x + column, y - c);
+                put(-column, c);
+                put(column, -c);
             }
             last = c;
             --c;
@@ -306,6 +293,61 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
         if (last == 0) break;  // cannot happen for a positive radius; keeps the division safe
         acc += (static_cast<int64_t>(column) * a) / last;
     }
+}
+
+// The points of the small circles, worked out once for each radius and
+// proportion: the status panel's digits alone are hundreds of dots a spin.
+struct CirclePoints {
+    int radius = 0;
+    int64_t num = 0, den = 0;
+    std::vector<std::pair<int16_t, int16_t>> points;
+    int top = 0, bottom = 0;  // the least and the greatest dy
+};
+
+const CirclePoints& smallCircle(int radius, int64_t num, int64_t den) {
+    static std::vector<CirclePoints> known;
+    for (const CirclePoints& circle : known)
+        if (circle.radius == radius && circle.num == num && circle.den == den) return circle;
+    CirclePoints circle{radius, num, den, {}, 0, 0};
+    traceInkCircle(radius, num, den, [&](int dx, int dy) {
+        circle.points.emplace_back(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
+        circle.top = std::min(circle.top, dy);
+        circle.bottom = std::max(circle.bottom, dy);
+    });
+    // A few radii and proportions are all the programs use; the list is
+    // begun afresh should it ever grow long.
+    if (known.size() >= 64) known.clear();
+    known.push_back(std::move(circle));
+    return known.back();
+}
+
+constexpr int kLargestKnownCircle = 32;
+
+}  // namespace
+
+void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
+    const Pen pen = penFor(d, mode);
+    if (radius < 0) return;
+    if (radius == 0) {  // a single point; the width steps below would divide by 0
+        noteRowsDrawn(d.state, y, y);
+        plot(d, pen, x, y, true, false);
+        return;
+    }
+    const int64_t num = d.ink.aspectNum, den = d.ink.aspectDen;
+    if (radius <= kLargestKnownCircle) {
+        const CirclePoints& circle = smallCircle(radius, num, den);
+        noteRowsDrawn(d.state, y + circle.top, y + circle.bottom);
+        for (const auto& [dx, dy] : circle.points) plot(d, pen, x + dx, y + dy, true, false);
+        return;
+    }
+    // The rows it reaches, noted once it is drawn.
+    int top = y, bottom = y;
+    traceInkCircle(radius, num, den, [&](int dx, int dy) {
+        top = std::min(top, y + dy);
+        bottom = std::max(bottom, y + dy);
+        plot(d, pen, x + dx, y + dy, true, false);
+    });
+    noteRowsDrawn(d.state, top, bottom);
 }
 
 // Scan-line fill of the attribute-0 area around (x, y), 4-connected, so

@@ -100,7 +100,9 @@ void sleepSeconds(Display& d, uint32_t n) {
 
 float timerSeconds(Display& d) {
     platform::Host& host = hostOf(d, "timerSeconds");
-    double t = std::fmod(host.startTimeOfDay() + host.now(), kSecondsPerDay);
+    double t = host.startTimeOfDay() + host.now();
+    // Within the day already, as nearly always (fmod would give t itself).
+    if (!(t >= 0 && t < kSecondsPerDay)) t = std::fmod(t, kSecondsPerDay);
     if (t < 0) t += kSecondsPerDay;
     const int64_t tick = tickAt(t);
     // The clock's hundredths, truncated, in exact integer arithmetic.
