@@ -233,6 +233,7 @@ struct ChangedPixels {
     int presents = 0, changedPresents = 0;
     double bytesPerSpin = 0, runsPerSpin = 0;  // changed pixels; row stretches holding them
     double writeMicrosecondsPerSpin = 0;       // the least of the rounds
+    double bulkMicrosecondsPerSpin = 0;        // as many bytes in one memcpy
 };
 
 // Plays kPixelSpins keyboard spins in this process and times the writing
