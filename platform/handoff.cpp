@@ -165,7 +165,7 @@ bool readHandoff(const std::string& path, Handoff& handoff, std::string* fault) 
     return true;
 }
 
-ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
+ChildReturn runChildProgram(const std::string& program, Handoff&& out, const ChildValues& given,
                             const std::function<void()>& starting) {
     const std::string path = makeHandoffFile();
     out.values[kFrom] = "parent";
@@ -175,8 +175,11 @@ ChildReturn runChildProgram(const std::string& program, Handoff out, const Child
         throw ProgramError{"runProgram", "cannot write the hand-over file " + path};
     }
     if (starting) starting();
+    // What comes back is made once the child has ended: a parent that waits
+    // for its child holds one screen the less.
+    const int status = spawnSibling(program, path);
     ChildReturn result;
-    result.status = spawnSibling(program, path);
+    result.status = status;
     // A child that a signal ended handed nothing back; one that ended by
     // itself marked what it wrote as its own.
     result.returned = result.status >= 0 && result.status < kEndedBySignal &&

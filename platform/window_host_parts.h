@@ -152,6 +152,8 @@ void putTimeOfDay(Handoff& handoff, double timeOfDay);
 // whether the window is gone.
 void watchForLostWindow(SDL_Window* window);
 bool windowLost(const SDL_Event& event);
+// The window is being closed by the host itself: its end is not a loss.
+void stopWatchingWindow();
 
 // ---------------------------------------------------------------------------
 // Presenting a change
@@ -286,6 +288,7 @@ public:
 private:
     // window_host.cpp
     void openWindow(const Placement& placement);
+    void putWindowAwayForChild();
     void poll();
     bool handle(const SDL_Event& event);  // true when it was input for the game
     bool handleKey(const SDL_KeyboardEvent& key);

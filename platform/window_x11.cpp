@@ -14,6 +14,7 @@
 namespace vnt::platform::window {
 void watchForLostWindow(SDL_Window* window);
 bool windowLost(const SDL_Event& event);
+void stopWatchingWindow();
 
 namespace {
 
@@ -51,6 +52,12 @@ void watchForLostWindow(SDL_Window* window) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
     (void)window;
+#endif
+}
+
+void stopWatchingWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    ourWindow = 0;
 #endif
 }
 
