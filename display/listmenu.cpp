@@ -210,6 +210,7 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
     }
 
     size_t next = 0;
+    noteRowsDrawn(d.state, st, sb);
     for (int py = st; py <= sb; ++py)
         for (int px = sl; px <= sr; ++px)
             page[static_cast<size_t>(py) * kPageWidth + px] = saved[next++];
