@@ -301,18 +301,23 @@ struct CirclePoints {
     int radius = 0;
     int64_t num = 0, den = 0;
     std::vector<std::pair<int16_t, int16_t>> points;
-    int top = 0, bottom = 0;  // the least and the greatest dy
+    std::vector<int32_t> offsets;  // of each point in the page, from the centre
+    int top = 0, bottom = 0;       // the least and the greatest dy
+    int left = 0, right = 0;       // and dx
 };
 
 const CirclePoints& smallCircle(int radius, int64_t num, int64_t den) {
     static std::vector<CirclePoints> known;
     for (const CirclePoints& circle : known)
         if (circle.radius == radius && circle.num == num && circle.den == den) return circle;
-    CirclePoints circle{radius, num, den, {}, 0, 0};
+    CirclePoints circle{radius, num, den, {}, {}, 0, 0, 0, 0};
     traceInkCircle(radius, num, den, [&](int dx, int dy) {
         circle.points.emplace_back(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
+        circle.offsets.push_back(dy * kPageWidth + dx);
         circle.top = std::min(circle.top, dy);
         circle.bottom = std::max(circle.bottom, dy);
+        circle.left = std::min(circle.left, dx);
+        circle.right = std::max(circle.right, dx);
     });
     // A few radii and proportions are all the programs use; the list is
     // begun afresh should it ever grow long.
@@ -337,7 +342,32 @@ void drawInkCircle(Display& d, int x, int y, int radius, int mode) {
     if (radius <= kLargestKnownCircle) {
         const CirclePoints& circle = smallCircle(radius, num, den);
         noteRowsDrawn(d.state, y + circle.top, y + circle.bottom);
-        for (const auto& [dx, dy] : circle.points) plot(d, pen, x + dx, y + dy, true, false);
+        if (x + circle.left < 0 || x + circle.right >= kPageWidth || y + circle.top < 0 ||
+            y + circle.bottom >= kPageHeight) {
+            for (const auto& [dx, dy] : circle.points) plot(d, pen, x + dx, y + dy, true, false);
+            return;
+        }
+        // All of it on the page: each point as plot would put it, in the
+        // same order, without the tests plot makes for every one.
+        uint8_t* at = d.state.screen.page.data() + static_cast<size_t>(y) * kPageWidth + x;
+        const auto fg = static_cast<uint8_t>(pen.fg);
+        switch (pen.mode) {
+            case kXor:
+                for (const int32_t o : circle.offsets)
+                    at[o] = static_cast<uint8_t>((at[o] ^ fg) & 0x0F);
+                break;
+            case kOpaque:
+            case kTransparent:
+                for (const int32_t o : circle.offsets) at[o] = fg;
+                break;
+            case kOr:
+                for (const int32_t o : circle.offsets)
+                    at[o] = static_cast<uint8_t>((at[o] | fg) & 0x0F);
+                break;
+            default:
+                for (const int32_t o : circle.offsets) at[o] = static_cast<uint8_t>(at[o] & fg);
+                break;
+        }
         return;
     }
     // The rows it reaches, noted once it is drawn.
