@@ -81,17 +81,11 @@ struct PatternWalk {
     }
 };
 
-// A line from its left end point to its right one (equal x: from the first
-// point to the second), one pixel per step of the longer axis.
-void traceLine(Display& d, const Pen& pen, PatternWalk& walk, int x1, int y1, int x2, int y2) {
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const bool zeroOpaque = pen.mode == kOpaque;
-    auto put = [&](int x, int y) { plot(d, pen, x, y, walk.next(), zeroOpaque); };
-    noteRowsDrawn(d.state, std::min(y1, y2), std::max(y1, y2));
-
+// The steps of a line from its left end point to its right one (equal x:
+// from the first point to the second), one pixel per step of the longer
+// axis, each given to put(x, y).
+template <class Put>
+void stepInkLine(int x1, int y1, int x2, int y2, Put&& put) {
     const int dx = x2 - x1;
     const int dy = std::abs(y2 - y1);
     const int sy = y2 >= y1 ? 1 : -1;
@@ -130,6 +124,49 @@ void traceLine(Display& d, const Pen& pen, PatternWalk& walk, int x1, int y1, in
             if (y == y2) break;
         }
     }
+}
+
+// A line from its left end point to its right one (equal x: from the first
+// point to the second), one pixel per step of the longer axis. A solid line
+// wholly on the page is put with the draw mode chosen once; any other
+// pixel by pixel through plot.
+void traceLine(Display& d, const Pen& pen, PatternWalk& walk, int x1, int y1, int x2, int y2) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    noteRowsDrawn(d.state, top, bottom);
+    const bool solid = walk.bytes == nullptr || walk.bytes->empty();
+    if (solid && x1 >= 0 && x2 < kPageWidth && top >= 0 && bottom < kPageHeight) {
+        uint8_t* page = d.state.screen.page.data();
+        const auto fg = static_cast<uint8_t>(pen.fg);
+        auto at = [page](int x, int y) -> uint8_t& {
+            return page[static_cast<size_t>(y) * kPageWidth + x];
+        };
+        switch (pen.mode) {
+            case kXor:
+                stepInkLine(x1, y1, x2, y2, [&](int x, int y) {
+                    at(x, y) = static_cast<uint8_t>((at(x, y) ^ fg) & 0x0F);
+                });
+                return;
+            case kOpaque:
+            case kTransparent:
+                stepInkLine(x1, y1, x2, y2, [&](int x, int y) { at(x, y) = fg; });
+                return;
+            case kOr:
+                stepInkLine(x1, y1, x2, y2, [&](int x, int y) {
+                    at(x, y) = static_cast<uint8_t>((at(x, y) | fg) & 0x0F);
+                });
+                return;
+            default:
+                stepInkLine(x1, y1, x2, y2,
+                            [&](int x, int y) { at(x, y) = static_cast<uint8_t>(at(x, y) & fg); });
+                return;
+        }
+    }
+    const bool zeroOpaque = pen.mode == kOpaque;
+    stepInkLine(x1, y1, x2, y2, [&](int x, int y) { plot(d, pen, x, y, walk.next(), zeroOpaque); });
 }
 
 int roundedDiv1024(int64_t v) { return static_cast<int>((v + 512) >> 10); }
