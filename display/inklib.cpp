@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,49 @@ inline __attribute__((always_inline)) void plot(Display& d, const Pen& pen, int 
 
 // Glyph 0 bits are painted in the other colour in modes 1 and 3.
 bool glyphZeroOpaque(const Pen& pen) { return pen.mode == kOpaque || pen.mode == kOr; }
+
+// For each glyph row byte, its eight pixels as 0xFF (bit set) or 0x00
+// bytes, the leftmost (bit 7) first in memory.
+struct GlyphMasks {
+    uint64_t mask[256];
+    GlyphMasks() {
+        for (int bits = 0; bits < 256; ++bits) {
+            uint8_t bytes[8];
+            for (int b = 0; b < 8; ++b) bytes[b] = (bits & (0x80 >> b)) ? 0xFF : 0x00;
+            std::memcpy(&mask[bits], bytes, 8);
+        }
+    }
+};
+const GlyphMasks kGlyphMasks;
+
+// The eight pixels of one glyph row at `out`, as plot puts them one by one
+// (a 0 bit in the other ink colour where glyphZeroOpaque says so).
+void putGlyphRow(uint8_t* out, uint8_t bits, const Pen& pen) {
+    constexpr uint64_t kEach = 0x0101010101010101ull, kLow = 0x0F0F0F0F0F0F0F0Full;
+    const uint64_t on = kGlyphMasks.mask[bits];
+    const uint64_t fg = uint64_t(pen.fg) * kEach, bg = uint64_t(pen.bg) * kEach;
+    uint64_t old = 0;
+    std::memcpy(&old, out, 8);
+    uint64_t now = 0;
+    switch (pen.mode) {
+        case kXor:
+            now = (on & ((old ^ fg) & kLow)) | (~on & old);
+            break;
+        case kOpaque:
+            now = (on & fg) | (~on & bg);
+            break;
+        case kTransparent:
+            now = (on & fg) | (~on & old);
+            break;
+        case kOr:
+            now = (on & ((old | fg) & kLow)) | (~on & bg);
+            break;
+        default:
+            now = (on & (old & fg)) | (~on & old);
+            break;
+    }
+    std::memcpy(out, &now, 8);
+}
 
 // Walks the dash pattern pixel by pixel along a drawing: bit 7 of the first
 // byte first, then on through the bytes, starting again after the last.
@@ -202,6 +246,18 @@ int drawBitmapText(Display& d, std::string_view text, int x, int y, int mode, Te
         const int fit = (kPageWidth - x) / 8;
         const int count = std::min(static_cast<int>(text.size()), fit);
         if (count > 0) noteRowsDrawn(d.state, y, y + height - 1);
+        if (x >= 0 && y >= 0 && y + height <= kPageHeight) {
+            // Wholly on the page: eight pixels of a glyph row at a time.
+            for (int i = 0; i < count; ++i) {
+                const auto code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+                const uint8_t* rows =
+                    height == 8 ? platform::kGlyphs8[code] : platform::kGlyphs14[code];
+                uint8_t* out = d.state.screen.page.data() + static_cast<size_t>(y) * kPageWidth +
+                               static_cast<size_t>(x + 8 * i);
+                for (int r = 0; r < height; ++r, out += kPageWidth) putGlyphRow(out, rows[r], pen);
+            }
+            return height;
+        }
         for (int i = 0; i < count; ++i) {
             const auto code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
             const uint8_t* rows =
