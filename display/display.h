@@ -2,9 +2,9 @@
 // ink library, the vector font, the random generator and the host they run on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "display/mousedriver.h"
@@ -30,9 +30,12 @@ struct TurtleState {
     float cosA = 1.0f, minusSinTimesAspect = 0.0f, sinOverAspect = 0.0f;
 };
 
-constexpr std::array<uint8_t, kPageHeight> allRowsDiffer() {
-    std::array<uint8_t, kPageHeight> rows{};
-    for (uint8_t& row : rows) row = 1;
+// A bit for each row of a page, row y in bit y % 64 of word y / 64.
+using PageRowBits = std::array<uint64_t, (kPageHeight + 63) / 64>;
+
+constexpr PageRowBits allRowsDiffer() {
+    PageRowBits rows{};
+    for (int y = 0; y < kPageHeight; ++y) rows[size_t(y / 64)] |= uint64_t(1) << (y % 64);
     return rows;
 }
 
@@ -53,7 +56,7 @@ struct DisplayState {
     // The rows in which the two pages may differ (1) and those that hold the
     // same pixels on both (0), so that copyPage moves only the first. Whatever
     // draws on a page marks its rows (noteRowsDrawn); at first all may differ.
-    std::array<uint8_t, kPageHeight> rowsDiffer = allRowsDiffer();
+    PageRowBits rowsDiffer = allRowsDiffer();
 
     // Viewport, inclusive, in page pixels; its top-left is the origin.
     int vx1 = 0, vy1 = 0, vx2 = kPageWidth - 1, vy2 = kPageHeight - 1;
@@ -82,7 +85,11 @@ inline void noteRowsDrawn(DisplayState& s, int y1, int y2) {
     if (y1 < 0) y1 = 0;
     if (y2 > kPageHeight - 1) y2 = kPageHeight - 1;
     if (y1 > y2) return;
-    std::memset(&s.rowsDiffer[static_cast<size_t>(y1)], 1, static_cast<size_t>(y2 - y1 + 1));
+    for (int word = y1 / 64; word <= y2 / 64; ++word) {
+        const int from = std::max(y1 - word * 64, 0), to = std::min(y2 - word * 64, 63);
+        const uint64_t upTo = to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1;
+        s.rowsDiffer[static_cast<size_t>(word)] |= upTo & ~((uint64_t(1) << from) - 1);
+    }
 }
 
 // Settings of the list menu (runListMenu), kept by the library.

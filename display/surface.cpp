@@ -434,13 +434,20 @@ void copyPage(Display& d, int source, int destination) {
     DisplayState& s = d.state;
     const uint8_t* from = pageBuffer(s, source);
     uint8_t* to = pageBuffer(s, destination);
+    auto differs = [&s](int y) {
+        return (s.rowsDiffer[static_cast<size_t>(y / 64)] >> (y % 64) & 1) != 0;
+    };
     for (int y = 0; y < kPageHeight;) {
-        if (!s.rowsDiffer[static_cast<size_t>(y)]) {
+        if (s.rowsDiffer[static_cast<size_t>(y / 64)] >> (y % 64) == 0) {
+            y = (y / 64 + 1) * 64;  // nothing more in this word
+            continue;
+        }
+        if (!differs(y)) {
             ++y;
             continue;
         }
         int end = y + 1;
-        while (end < kPageHeight && s.rowsDiffer[static_cast<size_t>(end)]) ++end;
+        while (end < kPageHeight && differs(end)) ++end;
         const size_t at = static_cast<size_t>(y) * kPageWidth;
         std::memcpy(to + at, from + at, static_cast<size_t>(end - y) * kPageWidth);
         y = end;

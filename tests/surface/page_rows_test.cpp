@@ -117,7 +117,7 @@ TEST(PageRows, PagesAlikeStayAlikeThroughCopies) {
     copyPage(*d, 0, 1);
     copyPage(*d, 1, 0);
     EXPECT_EQ(d->state.screen.page, d->state.page1);
-    for (int y = 0; y < kPageHeight; ++y) EXPECT_EQ(d->state.rowsDiffer[size_t(y)], 0) << y;
+    for (const uint64_t rows : d->state.rowsDiffer) EXPECT_EQ(rows, 0u);
 }
 
 }  // namespace
