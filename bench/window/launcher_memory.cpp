@@ -7,10 +7,14 @@
 // (the trace's first "balance" line) and then vntstart, whose pauses are
 // ended with the space bar until it has started vntplay and that game's
 // table is drawn. One second later the resident memory of each program is
-// read (VmRSS of /proc/PID/status) and its proportional share (Pss of
-// /proc/PID/smaps_rollup: a page that both map counts half for each, so
-// the pair's sum counts it once). The table shows the medians; the limit:
-// the pair at most the game alone plus 5 MB. Prints every figure; asserts
+// read (VmRSS of /proc/PID/status), its proportional share (Pss of
+// /proc/PID/smaps_rollup: a page that several processes map counts a share
+// for each, so the pair's sum counts a page they share once, but the share
+// moves with whatever else maps the libraries) and its private memory
+// (Private_Clean + Private_Dirty: the pages no other process maps). The
+// table shows the medians. What the pair holds beyond the game alone is,
+// in private memory, the launcher's private memory and what the game holds
+// more as a child; the limit: at most 5 MB. Prints every figure; asserts
 // none.
 #include <fcntl.h>
 #include <signal.h>
@@ -50,13 +54,16 @@ long procKb(const std::string& file, const std::string& key) {
 }
 
 struct Memory {
-    double rssMb = -1, pssMb = -1;
+    double rssMb = -1, pssMb = -1, privateMb = -1;
 };
 
 Memory memoryOf(pid_t pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
     return {procKb(proc + "/status", "VmRSS") / 1024.0,
-            procKb(proc + "/smaps_rollup", "Pss") / 1024.0};
+            procKb(proc + "/smaps_rollup", "Pss") / 1024.0,
+            (procKb(proc + "/smaps_rollup", "Private_Clean") +
+             procKb(proc + "/smaps_rollup", "Private_Dirty")) /
+                1024.0};
 }
 
 std::string readText(const fs::path& path) {
@@ -181,9 +188,9 @@ int main(int argc, char** argv) {
 
     std::printf(
         "launcher_memory_bench: %d rounds, full screen; medians in MB (RSS: resident; "
-        "PSS: the proportional share)\n\n",
+        "PSS: the proportional share; private: mapped by no other process)\n\n",
         rounds);
-    std::printf("%-11s %-26s %10s %10s\n", "screen", "", "RSS", "PSS");
+    std::printf("%-11s %-26s %10s %10s %10s\n", "screen", "", "RSS", "PSS", "private");
     bool clean = true;
     for (const char* screen : {"1920x1080x24", "3840x2160x24"}) {
         wintest::XServer server(screen);
@@ -211,22 +218,28 @@ int main(int argc, char** argv) {
         };
         const double gameRss = median([](const Round& r) { return r.game.rssMb; });
         const double gamePss = median([](const Round& r) { return r.game.pssMb; });
+        const double gamePrivate = median([](const Round& r) { return r.game.privateMb; });
         const double launcherRss = median([](const Round& r) { return r.launcher.rssMb; });
         const double launcherPss = median([](const Round& r) { return r.launcher.pssMb; });
-        const double pairRss =
-            median([](const Round& r) { return r.launcher.rssMb + r.child.rssMb; });
-        const double pairPss =
-            median([](const Round& r) { return r.launcher.pssMb + r.child.pssMb; });
+        const double launcherPrivate = median([](const Round& r) { return r.launcher.privateMb; });
+        const double childRss = median([](const Round& r) { return r.child.rssMb; });
+        const double childPss = median([](const Round& r) { return r.child.pssMb; });
+        const double childPrivate = median([](const Round& r) { return r.child.privateMb; });
+        // Beyond the game alone: the launcher, and the game's own growth as a child.
+        const double beyond = median([](const Round& r) {
+            return r.launcher.privateMb + (r.child.privateMb - r.game.privateMb);
+        });
         const std::string size = std::string(screen).substr(0, std::string(screen).rfind('x'));
-        std::printf("%-11s %-26s %7.1f MB %7.1f MB\n", size.c_str(), "vntplay alone", gameRss,
-                    gamePss);
-        std::printf("%-11s %-26s %7.1f MB %7.1f MB\n", "", "vntstart while it plays", launcherRss,
-                    launcherPss);
-        std::printf("%-11s %-26s %7.1f MB %7.1f MB\n", "", "the pair", pairRss, pairPss);
-        std::printf("%-11s %-26s %7.1f MB %7.1f MB  limit %.0f MB: %s (PSS), %s (RSS)\n", "",
-                    "the pair beyond the game", pairRss - gameRss, pairPss - gamePss, kLimitMb,
-                    pairPss - gamePss <= kLimitMb ? "within" : "OVER",
-                    pairRss - gameRss <= kLimitMb ? "within" : "over");
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", size.c_str(), "vntplay alone",
+                    gameRss, gamePss, gamePrivate);
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "vntstart while it plays",
+                    launcherRss, launcherPss, launcherPrivate);
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "vntplay started by it",
+                    childRss, childPss, childPrivate);
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "the pair beyond the game",
+                    launcherRss + childRss - gameRss, launcherPss + childPss - gamePss, beyond);
+        std::printf("%-11s %-26s limit %.0f MB (private memory): %s\n", "", "", kLimitMb,
+                    beyond <= kLimitMb ? "within" : "OVER");
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
