@@ -8,7 +8,7 @@ add_custom_command(
   COMMAND vnticon ${VANTOREL_ICON_DRAWING} --cpp 64 ${CMAKE_BINARY_DIR}/generated/window_icon.cpp
   DEPENDS vnticon ${VANTOREL_ICON_DRAWING}
   COMMENT "Painting the window icon")
-target_sources(vnt_platform_core PRIVATE
+target_sources(vnt_platform PRIVATE
   options.cpp
   settings.cpp
   ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)

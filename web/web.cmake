@@ -33,7 +33,7 @@ set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
 # The native build runs as a make of its own, not a part of this one's jobs.
 add_custom_target(vnt_native_data
   COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
-          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform_core vnt_data
+          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
   BYPRODUCTS ${native_glyphs} ${native_data}
   COMMENT "Making the data files and the character shapes with the native tools")
 
@@ -62,8 +62,6 @@ add_library(vnt_platform STATIC
   platform/web_child.cpp
   ${native_glyphs})
 add_dependencies(vnt_platform vnt_native_data)
-# The page has no window module: its core is the whole host layer.
-add_library(vnt_platform_core ALIAS vnt_platform)
 target_include_directories(vnt_platform PRIVATE ${CMAKE_SOURCE_DIR}/web/png)
 # The data files lie at the root of the module's file system.
 target_compile_definitions(vnt_platform PRIVATE VANTOREL_DATADIR="/"

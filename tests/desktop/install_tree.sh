@@ -17,10 +17,6 @@ for f in bin/vntstart bin/vntplay bin/vnttour \
          share/vantorel/ASCII.VEC; do
   [ -s "$prefix/$f" ] || { echo "FAILED: $f is not installed"; failed=1; }
 done
-# The window module, in the library directory's vantorel/ (lib or the
-# multiarch one, as configured).
-[ -n "$(find "$prefix" -path '*/vantorel/vntwindow.so' -type f)" ] ||
-  { echo "FAILED: the window module vntwindow.so is not installed"; failed=1; }
 # The pages of vntplay and vnttour are vntstart's, read through man's tree.
 if command -v man >/dev/null 2>&1; then
   for p in vntplay vnttour; do

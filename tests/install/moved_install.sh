@@ -48,16 +48,4 @@ run() {
 run vntstart 'idle\nclick 402 44\nidle\nkey N\n' 'bet 41 1'
 run vntplay 'idle\nclick 402 44\nidle\nkey N\n' 'bet 41 1'
 run vnttour "$(printf 'idle\\nkey Space\\n%.0s' 1 2 3 4 5 6 7 8)" 'end vnttour 0'
-# Asked for a window where there is no display, the installed game finds
-# its window module and reports the missing display, not the module.
-status=0
-(cd / && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin/vntplay" \
-   > /dev/null 2> "$dir/window.errors") || status=$?
-if [ "$status" -ne 2 ] || ! grep -q "no display" "$dir/window.errors"; then
-  echo "FAIL: the installed vntplay (status $status) did not reach its window module:"
-  cat "$dir/window.errors"
-  failed=1
-else
-  echo "ok: vntplay from / loaded its window module"
-fi
 exit $failed

@@ -185,14 +185,13 @@ TEST(GameWindow, AMissingDataFileIsReportedInTheWindow) {
     VNT_NEEDS_X_SESSION();
     XServer server;
     ASSERT_TRUE(server.running()) << server.error();
-    // The program alone in a folder of its own with its window module, with
-    // the stroke font but without the table's pictures.
+    // The program alone in a folder of its own, with the stroke font but
+    // without the table's pictures.
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(VNT_TEST_RUNS) / "no-pictures" / "bin";
     fs::remove_all(folder.parent_path());
     fs::create_directories(folder);
     fs::copy_file(PROBE_PROGRAM, folder / "vntplay");
-    fs::copy_file(fs::path(PROBE_PROGRAM).parent_path() / "vntwindow.so", folder / "vntwindow.so");
     fs::copy_file(fs::path(PROBE_PROGRAM).parent_path() / "ASCII.VEC", folder / "ASCII.VEC");
     const fs::path here = fs::current_path();
     fs::current_path(folder);
