@@ -336,8 +336,9 @@ int paintRight(uint8_t* row, int x, int hi, const Value& v) {
 // `paint`, which must leave a pixel closed. The painted stretches go to
 // `painted` when it is given.
 template <bool Equal>
-void fillRuns(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t paint,
-              Stretches* painted) {
+FillRows fillRuns(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t paint,
+                  Stretches* painted) {
+    FillRows rows{y, y};
     const Value v = valueOf(value, paint);
     constexpr bool kClosed = kFindEqual<Equal, false>;
     constexpr bool kOpen = kFindEqual<Equal, true>;
@@ -353,6 +354,8 @@ void fillRuns(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t
         }
         r = paintRight<kClosed>(row, at, clip.x2, v) - 1;
         if (painted) painted->add(ry * kPageWidth + l, ry * kPageWidth + r + 1);
+        rows.from = std::min(rows.from, ry);
+        rows.to = std::max(rows.to, ry);
     };
 
     SmallStack<Pending, 256> pending;
@@ -368,7 +371,7 @@ void fillRuns(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t
         paintRun(page + y * kPageWidth, y, x, true, l, r);
         push(y - 1, l, r, -1);
         if (y + 1 > clip.y2) {
-            if (pending.empty()) return;
+            if (pending.empty()) return rows;
             p = pending.pop();
         } else {
             p = {int16_t(y + 1), int16_t(l), int16_t(r), 1};
@@ -401,7 +404,7 @@ void fillRuns(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t
             }
         }
         if (!next) {
-            if (pending.empty()) return;
+            if (pending.empty()) return rows;
             p = pending.pop();
         }
     }
@@ -413,10 +416,11 @@ bool inClip(FillClip clip, int x, int y) {
 
 }  // namespace
 
-void fillAreaOfValue(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t colour) {
-    if (!inClip(clip, x, y) || page[y * kPageWidth + x] != value) return;
-    if (colour == value) return;  // the area keeps its colour
-    fillRuns<true>(page, clip, x, y, value, colour, nullptr);
+FillRows fillAreaOfValue(uint8_t* page, FillClip clip, int x, int y, uint8_t value,
+                         uint8_t colour) {
+    if (!inClip(clip, x, y) || page[y * kPageWidth + x] != value) return {};
+    if (colour == value) return {};  // the area keeps its colour
+    return fillRuns<true>(page, clip, x, y, value, colour, nullptr);
 }
 
 void fillAreaWithin(uint8_t* page, FillClip clip, int x, int y, uint8_t border, uint8_t colour) {

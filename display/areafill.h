@@ -14,11 +14,16 @@ struct FillClip {
     int x1, y1, x2, y2;
 };
 
+// The rows a fill painted, from..to; none when from > to.
+struct FillRows {
+    int from = 0, to = -1;
+};
+
 // Fills with `colour` the pixels equal to `value` that are 4-connected to
 // (x, y) through such pixels, inside the clip. Nothing happens when (x, y)
 // lies outside the clip or its pixel is not `value`. `colour` may equal
-// `value` (then no pixel changes).
-void fillAreaOfValue(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t colour);
+// `value` (then no pixel changes). Returns the rows it painted.
+FillRows fillAreaOfValue(uint8_t* page, FillClip clip, int x, int y, uint8_t value, uint8_t colour);
 
 // Fills with `colour` the pixels other than `border` that are 4-connected
 // to (x, y) through such pixels, inside the clip. Nothing happens when

@@ -2,12 +2,14 @@
 // ink library, the vector font, the random generator and the host they run on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "display/mousedriver.h"
+#include "platform/files.h"
 #include "platform/host.h"
 
 namespace vnt {
@@ -29,6 +31,20 @@ struct TurtleState {
     float cosA = 1.0f, minusSinTimesAspect = 0.0f, sinOverAspect = 0.0f;
 };
 
+// A bit for each row of a page, row y in bit y % 64 of word y / 64.
+using PageRowBits = std::array<uint64_t, (kPageHeight + 63) / 64>;
+
+constexpr PageRowBits allRowsDiffer() {
+    PageRowBits rows{};
+    for (int y = 0; y < kPageHeight; ++y) rows[size_t(y / 64)] |= uint64_t(1) << (y % 64);
+    return rows;
+}
+
+struct DisplayState;
+// Notes that rows y1..y2 of a page (either one) are drawn on: the pages may
+// differ there. Rows beyond the page are left out.
+void noteRowsDrawn(DisplayState& s, int y1, int y2);
+
 struct DisplayState {
     ScreenMode mode = ScreenMode::Text;
     bool modeSelected = false;  // false until the first setScreenMode
@@ -38,6 +54,10 @@ struct DisplayState {
     // the screen image that the host presents; page 1 is the backup copy.
     platform::ScreenImage screen;
     std::array<uint8_t, kPagePixels> page1{};
+    // The rows in which the two pages may differ (1) and those that hold the
+    // same pixels on both (0), so that copyPage moves only the first. Whatever
+    // draws on a page marks its rows (noteRowsDrawn); at first all may differ.
+    PageRowBits rowsDiffer = allRowsDiffer();
 
     // Viewport, inclusive, in page pixels; its top-left is the origin.
     int vx1 = 0, vy1 = 0, vx2 = kPageWidth - 1, vy2 = kPageHeight - 1;
@@ -61,6 +81,17 @@ struct DisplayState {
 
     TurtleState turtle;
 };
+
+inline void noteRowsDrawn(DisplayState& s, int y1, int y2) {
+    if (y1 < 0) y1 = 0;
+    if (y2 > kPageHeight - 1) y2 = kPageHeight - 1;
+    if (y1 > y2) return;
+    for (int word = y1 / 64; word <= y2 / 64; ++word) {
+        const int from = std::max(y1 - word * 64, 0), to = std::min(y2 - word * 64, 63);
+        const uint64_t upTo = to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1;
+        s.rowsDiffer[static_cast<size_t>(word)] |= upTo & ~((uint64_t(1) << from) - 1);
+    }
+}
 
 // Settings of the list menu (runListMenu), kept by the library.
 struct ListMenuOptions {
@@ -92,6 +123,12 @@ struct VectorFont {
     // The file's bytes the glyphs were last read from: the same bytes read
     // again give the same glyphs.
     std::string readFrom;
+    // The file they were read from and its stamp then: while it is the same
+    // file with the same stamp, and that stamp is settled (older than the
+    // file system's clock step), its bytes are known without reading them.
+    std::string readFromPath;
+    platform::FileStamp readFromStamp;
+    bool stampSettled = false;
 };
 
 // The message checkFilePresent shows for a missing font file: its first

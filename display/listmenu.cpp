@@ -142,6 +142,7 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
     const int sl = std::max(left, 0), st = std::max(top, 0);
     const int sr = std::min(right, kPageWidth - 1), sb = std::min(bottom, kPageHeight - 1);
     auto& page = d.state.screen.page;
+    noteRowsDrawn(d.state, st, sb);
     std::vector<uint8_t> saved;
     for (int py = st; py <= sb; ++py)
         for (int px = sl; px <= sr; ++px)
@@ -222,6 +223,7 @@ int runListMenu(Display& d, const std::vector<std::string>& items, int x, int y,
     }
 
     size_t next = 0;
+    noteRowsDrawn(d.state, st, sb);
     for (int py = st; py <= sb; ++py)
         for (int px = sl; px <= sr; ++px)
             page[static_cast<size_t>(py) * kPageWidth + px] = saved[next++];

@@ -118,6 +118,7 @@ void putPicture(Display& d, double x, double y, std::span<const uint16_t> buffer
                                         std::to_string(s.vy2) + ")");
 
     uint8_t* page = drawingPage(d);
+    noteRowsDrawn(s, p.y, p.y + height - 1);
     const int rowBytes = bytesPerPlaneRow(width);
     size_t offset = 4;
     for (int row = 0; row < height; ++row) {

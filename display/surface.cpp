@@ -36,6 +36,12 @@ uint8_t* pageBuffer(DisplayState& s, int page) {
 
 uint8_t* drawingBuffer(Display& d) { return pageBuffer(d.state, d.state.drawingPage); }
 
+// The drawing page, for drawing within rows y1..y2 (inclusive).
+uint8_t* drawingRows(Display& d, int y1, int y2) {
+    noteRowsDrawn(d.state, y1, y2);
+    return drawingBuffer(d);
+}
+
 void checkPage(const char* operation, const char* what, int page) {
     if (page != 0 && page != 1) {
         stopWithError(operation, std::string(what) + " " + text(page) + " is not 0 or 1");
@@ -99,7 +105,8 @@ void fillClipped(uint8_t* page, int x1, int y1, int x2, int y2, int left, int to
 
 void fillViewport(Display& d, int colour) {
     const DisplayState& s = d.state;
-    fillClipped(drawingBuffer(d), s.vx1, s.vy1, s.vx2, s.vy2, s.vx1, s.vy1, s.vx2, s.vy2, colour);
+    fillClipped(drawingRows(d, s.vy1, s.vy2), s.vx1, s.vy1, s.vx2, s.vy2, s.vx1, s.vy1, s.vx2,
+                s.vy2, colour);
 }
 
 void clearTextCells(DisplayState& s, uint16_t cell) {
@@ -125,7 +132,8 @@ uint16_t rotateLeft(uint16_t v, int n) {
 // whole line, so the clipped part of a dotted line keeps its rhythm.
 void walkLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t& style) {
     const DisplayState& s = d.state;
-    uint8_t* page = drawingBuffer(d);
+    uint8_t* page =
+        drawingRows(d, std::max(std::min(y1, y2), s.vy1), std::min(std::max(y1, y2), s.vy2));
     if (style == 0xFFFF && y1 == y2) {
         if (y1 >= s.vy1 && y1 <= s.vy2) {
             fillClipped(page, std::min(x1, x2), y1, std::max(x1, x2), y1, s.vx1, s.vy1, s.vx2,
@@ -196,7 +204,8 @@ void walkLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t& 
 // outline is 8-connected, so a fill started inside stays inside.
 void traceEllipse(Display& d, int cx, int cy, int64_t a, int64_t b, int colour) {
     const DisplayState& s = d.state;
-    uint8_t* page = drawingBuffer(d);
+    uint8_t* page = drawingRows(d, static_cast<int>(std::max<int64_t>(cy - b, s.vy1)),
+                                static_cast<int>(std::min<int64_t>(cy + b, s.vy2)));
     auto plot = [&](int64_t x, int64_t y) {
         if (x >= s.vx1 && x <= s.vx2 && y >= s.vy1 && y <= s.vy2) {
             page[y * kPageWidth + x] = uint8_t(colour);
@@ -245,8 +254,8 @@ void traceEllipse(Display& d, int cx, int cy, int64_t a, int64_t b, int colour) 
 // around the point, inside the viewport.
 void fillRegion(Display& d, int px, int py, int fill, int border) {
     const DisplayState& s = d.state;
-    fillAreaWithin(drawingBuffer(d), {s.vx1, s.vy1, s.vx2, s.vy2}, px, py, uint8_t(border),
-                   uint8_t(fill));
+    fillAreaWithin(drawingRows(d, s.vy1, s.vy2), {s.vx1, s.vy1, s.vx2, s.vy2}, px, py,
+                   uint8_t(border), uint8_t(fill));
 }
 
 // For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes,
@@ -270,7 +279,7 @@ void drawCell(Display& d, int row, int column, uint8_t code) {
         s.screen.text[size_t((row - 1) * kColumns + column - 1)] = uint16_t(code | attribute << 8);
         return;
     }
-    uint8_t* page = drawingBuffer(d);
+    uint8_t* page = drawingRows(d, (row - 1) * kCellHeight, row * kCellHeight - 1);
     const uint8_t* glyph = platform::kGlyphs14[code];
     const uint64_t ink = uint64_t(s.textForeground & 15) * 0x0101010101010101ull;
     uint8_t* out = page + (row - 1) * kCellHeight * kPageWidth + (column - 1) * kCellWidth;
@@ -405,7 +414,7 @@ void setScreenMode(Display& d, ScreenMode mode, int drawingPage, int shownPage) 
     syncTextCursor(s);
 
     if (mode == ScreenMode::Graphics) {
-        std::memset(drawingBuffer(d), 0, kPagePixels);
+        std::memset(drawingRows(d, 0, kPageHeight - 1), 0, kPagePixels);
     } else {
         clearTextCells(s, kBlankTextCell);
     }
@@ -420,7 +429,30 @@ void copyPage(Display& d, int source, int destination) {
     if (source == destination) {
         stopWithError("copyPage", "source and destination are both page " + text(source));
     }
-    std::memcpy(pageBuffer(d.state, destination), pageBuffer(d.state, source), kPagePixels);
+    // Only the rows in which the pages may differ, a run of them at a time;
+    // then they are alike.
+    DisplayState& s = d.state;
+    const uint8_t* from = pageBuffer(s, source);
+    uint8_t* to = pageBuffer(s, destination);
+    auto differs = [&s](int y) {
+        return (s.rowsDiffer[static_cast<size_t>(y / 64)] >> (y % 64) & 1) != 0;
+    };
+    for (int y = 0; y < kPageHeight;) {
+        if (s.rowsDiffer[static_cast<size_t>(y / 64)] >> (y % 64) == 0) {
+            y = (y / 64 + 1) * 64;  // nothing more in this word
+            continue;
+        }
+        if (!differs(y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < kPageHeight && differs(end)) ++end;
+        const size_t at = static_cast<size_t>(y) * kPageWidth;
+        std::memcpy(to + at, from + at, static_cast<size_t>(end - y) * kPageWidth);
+        y = end;
+    }
+    s.rowsDiffer.fill(0);
 }
 
 void clearScreen(Display& d, ClearKind kind) {
@@ -435,7 +467,7 @@ void clearScreen(Display& d, ClearKind kind) {
     if (s.viewportSet) {
         fillViewport(d, 0);
     } else {
-        std::memset(drawingBuffer(d), 0, kPagePixels);
+        std::memset(drawingRows(d, 0, kPageHeight - 1), 0, kPagePixels);
         s.textRow = 1;
         s.textColumn = 1;
         syncTextCursor(s);
@@ -447,11 +479,13 @@ void clearScreen(Display& d, ClearKind kind) {
 void setViewport(Display& d, int x1, int y1, int x2, int y2, int fill, int border) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    const std::string corners =
-        "(" + text(x1) + ", " + text(y1) + ")-(" + text(x2) + ", " + text(y2) + ")";
-    if (x1 == x2 || y1 == y2) stopWithError("setViewport", corners + " has a side of zero width");
+    // The corners are put into words only for a report.
+    auto corners = [&] {
+        return "(" + text(x1) + ", " + text(y1) + ")-(" + text(x2) + ", " + text(y2) + ")";
+    };
+    if (x1 == x2 || y1 == y2) stopWithError("setViewport", corners() + " has a side of zero width");
     if (x1 < 0 || y1 < 0 || x2 > kPageWidth - 1 || y2 > kPageHeight - 1) {
-        stopWithError("setViewport", corners + " lies beyond the page (0, 0)-(639, 349)");
+        stopWithError("setViewport", corners() + " lies beyond the page (0, 0)-(639, 349)");
     }
     if (fill != -1) fill = colourOf(d, fill, "setViewport");
     if (border != -1) border = colourOf(d, border, "setViewport");
@@ -464,7 +498,7 @@ void setViewport(Display& d, int x1, int y1, int x2, int y2, int fill, int borde
     s.viewportSet = true;
     if (fill != -1) fillViewport(d, fill);
     if (border != -1) {
-        uint8_t* page = drawingBuffer(d);
+        uint8_t* page = drawingRows(d, y1 - 1, y2 + 1);
         const int bx1 = x1 - 1, by1 = y1 - 1, bx2 = x2 + 1, by2 = y2 + 1;
         const int w = kPageWidth - 1, h = kPageHeight - 1;
         fillClipped(page, bx1, by1, bx2, by1, 0, 0, w, h, border);
@@ -520,15 +554,17 @@ void fillBox(Display& d, double x1, double y1, double x2, double y2, int colour)
     const PagePoint a = mapPoint(d, x1, y1);
     const PagePoint b = mapPoint(d, x2, y2);
     const DisplayState& s = d.state;
-    fillClipped(drawingBuffer(d), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                std::max(a.y, b.y), s.vx1, s.vy1, s.vx2, s.vy2, ink);
+    fillClipped(drawingRows(d, std::min(a.y, b.y), std::max(a.y, b.y)), std::min(a.x, b.x),
+                std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), s.vx1, s.vy1, s.vx2,
+                s.vy2, ink);
     moveCursor(d.state, b.x, b.y);
 }
 
 void setPixel(Display& d, double x, double y, int colour) {
     const int ink = colourOf(d, colour, "setPixel");
     const PagePoint p = mapPoint(d, x, y);
-    if (inViewport(d.state, p.x, p.y)) drawingBuffer(d)[p.y * kPageWidth + p.x] = uint8_t(ink);
+    if (inViewport(d.state, p.x, p.y))
+        drawingRows(d, p.y, p.y)[p.y * kPageWidth + p.x] = uint8_t(ink);
     moveCursor(d.state, p.x, p.y);
 }
 

@@ -42,6 +42,7 @@ void attachHost(Display& display, platform::Host& host) {
     // its mode follows that screen until it selects one of its own.
     if (host.inheritedScreen(display.state.screen)) {
         DisplayState& s = display.state;
+        noteRowsDrawn(s, 0, kPageHeight - 1);
         s.mode = s.screen.textMode ? ScreenMode::Text : ScreenMode::Graphics;
         s.textRow = s.screen.cursorRow;
         s.textColumn = s.screen.cursorColumn;
@@ -104,7 +105,9 @@ void sleepSeconds(Display& d, uint32_t n) {
 
 float timerSeconds(Display& d) {
     platform::Host& host = hostOf(d, "timerSeconds");
-    double t = std::fmod(host.startTimeOfDay() + host.now(), kSecondsPerDay);
+    double t = host.startTimeOfDay() + host.now();
+    // Within the day already, as nearly always (fmod would give t itself).
+    if (!(t >= 0 && t < kSecondsPerDay)) t = std::fmod(t, kSecondsPerDay);
     if (t < 0) t += kSecondsPerDay;
     const int64_t tick = tickAt(t);
     // The clock's hundredths, truncated, in exact integer arithmetic.
@@ -143,6 +146,7 @@ void runProgram(Display& d, const std::string& file, const platform::ChildValues
     const int status = host.runChild(program, d.state.screen, given);
     // The screen is the child's last one; everything else is as it was.
     DisplayState& s = d.state;
+    noteRowsDrawn(s, 0, kPageHeight - 1);
     s.mode = s.screen.textMode ? ScreenMode::Text : ScreenMode::Graphics;
     s.screen.cursorRow = s.textRow;
     s.screen.cursorColumn = s.textColumn;

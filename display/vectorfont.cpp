@@ -78,7 +78,20 @@ double nextTickDeadline(platform::Host& host) {
 }  // namespace
 
 void checkFilePresent(Display& d, const std::string& name) {
+    // The file is looked at before every caption: unchanged, it is not read
+    // again. One read from the working directory is looked at there alone,
+    // as the search for the file starts there and ends there when it is
+    // there. The stamp is taken before the bytes are read, so that a change
+    // in between leaves a stamp that the next look finds changed.
+    platform::FileStamp stamp;
+    if (d.font.stampSettled && d.font.readFromPath == name &&
+        platform::stampRegularFile(name, stamp) && stamp == d.font.readFromStamp)
+        return;
     const std::string path = platform::findDataFile(name);
+    const bool stamped = platform::stampRegularFile(path, stamp);
+    if (stamped && d.font.stampSettled && path == d.font.readFromPath &&
+        stamp == d.font.readFromStamp)
+        return;
     const platform::FileContents file = platform::readRegularFile(path, kLongestFont);
     if (file.fault == platform::FileFault::Missing)
         showMissingFile(d, name, "\"" + name + "\" is missing");
@@ -94,7 +107,15 @@ void checkFilePresent(Display& d, const std::string& name) {
         showMissingFile(d, name, path + " is empty" + (left.empty() ? "" : "; " + left));
     }
 
-    if (file.bytes == d.font.readFrom) return;
+    auto rememberStamp = [&] {
+        d.font.readFromPath = path;
+        d.font.readFromStamp = stamp;
+        d.font.stampSettled = stamped && platform::stampIsSettled(stamp);
+    };
+    if (file.bytes == d.font.readFrom) {
+        rememberStamp();
+        return;
+    }
     const std::vector<std::string> lines = splitLines(file.bytes);
     if (lines.size() > kMaxFontLines)
         stopWithError("checkFilePresent", "the font file \"" + name + "\" has " +
@@ -102,6 +123,7 @@ void checkFilePresent(Display& d, const std::string& name) {
                                               " lines, more than the 257 character codes 0..256");
     for (size_t i = 0; i < lines.size(); ++i) d.font.glyphs[i] = lines[i];
     d.font.readFrom = file.bytes;
+    rememberStamp();
 }
 
 void drawVectorText(Display& d, std::string_view text, int& x, int& y, int& size, int& colour,

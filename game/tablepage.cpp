@@ -25,10 +25,11 @@ uint8_t* pageBytes(Display& d, int page) {
     return page == s.shownPage ? s.screen.page.data() : s.page1.data();
 }
 
-void copyRect(const uint8_t* from, uint8_t* to, PageRect r) {
+void copyRect(DisplayState& s, const uint8_t* from, uint8_t* to, PageRect r) {
     const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, kPageWidth - 1);
     const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, kPageHeight - 1);
     if (x1 > x2 || y1 > y2) return;
+    noteRowsDrawn(s, y1, y2);
     for (int y = y1; y <= y2; ++y) {
         const size_t at = static_cast<size_t>(y) * kPageWidth + static_cast<size_t>(x1);
         std::memcpy(to + at, from + at, static_cast<size_t>(x2 - x1 + 1));
@@ -44,19 +45,20 @@ void keepCleanTable(GameProgram& g) {
 
 void showCleanTableIn(GameProgram& g, PageRect r) {
     if (g.cleanTable.size() != kPagePixels) keepCleanTable(g);
-    copyRect(g.cleanTable.data(), pageBytes(g.display, 0), r);
+    copyRect(g.display.state, g.cleanTable.data(), pageBytes(g.display, 0), r);
 }
 
 void keepPanelOnPageOne(GameProgram& g) {
     const uint8_t* page0 = pageBytes(g.display, 0);
     uint8_t* page1 = pageBytes(g.display, 1);
-    copyRect(page0, page1, kBalanceArea);
-    copyRect(page0, page1, kStackArea);
+    copyRect(g.display.state, page0, page1, kBalanceArea);
+    copyRect(g.display.state, page0, page1, kStackArea);
 }
 
 void resetPageOne(GameProgram& g) {
     if (g.cleanTable.size() != kPagePixels) keepCleanTable(g);
     std::memcpy(pageBytes(g.display, 1), g.cleanTable.data(), kPagePixels);
+    noteRowsDrawn(g.display.state, 0, kPageHeight - 1);
     keepPanelOnPageOne(g);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace vnt::platform {
 
@@ -141,6 +142,26 @@ std::string writeNewFileSafely(const std::string& path, const std::string& bytes
     }
     ::unlink(temporary.c_str());
     return "";
+}
+
+bool stampRegularFile(const std::string& path, FileStamp& stamp) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = static_cast<unsigned long long>(info.st_size);
+    stamp.modified = info.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    stamp.changed = info.st_ctim.tv_sec;
+    stamp.changedNanoseconds = info.st_ctim.tv_nsec;
+    return true;
+}
+
+bool stampIsSettled(const FileStamp& stamp) {
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+    constexpr long long kMargin = 2;
+    return stamp.modified < now.tv_sec - kMargin && stamp.changed < now.tv_sec - kMargin;
 }
 
 std::string writeFileSafely(const std::string& path, const std::string& bytes) {

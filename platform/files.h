@@ -38,6 +38,22 @@ struct FileContents {
 // regular file is refused with its kind. With wholeFile, a longer file is
 // refused (TooLarge); without, the bytes after the limit are left unread.
 FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFile = true);
+// What tells one version of a file from another: where it lies, its size
+// and the times it last changed, as stat gives them.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modified = 0, modifiedNanoseconds = 0;
+    long long changed = 0, changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the regular file at `path` (a link is followed); false when
+// there is no regular file there.
+bool stampRegularFile(const std::string& path, FileStamp& stamp);
+// Whether any later change of the file must give it another stamp: both its
+// times lie more than two seconds in the past, so a change cannot fall
+// within the file system's clock step of the times it has now.
+bool stampIsSettled(const FileStamp& stamp);
+
 // "a directory", "a FIFO", ... for a file mode of stat.
 std::string kindOfFile(unsigned mode);
 

@@ -209,14 +209,17 @@ void takeBackHandoff(const std::string& path) {
     readBack(path, ignored);
 }
 
-ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
+ChildReturn runChildProgram(const std::string& program, Handoff&& out, const ChildValues& given,
                             const std::function<void()>& starting) {
     out.values[kFrom] = "parent";
     for (const auto& [name, value] : given) out.values[std::string(kGiven) + name] = value;
     const std::string path = makeHandoffFile(handoffBytes(out));
     if (starting) starting();
+    // What comes back is made once the child has ended: a parent that waits
+    // for its child holds one screen the less.
+    const int status = spawnSibling(program, path);
     ChildReturn result;
-    result.status = spawnSibling(program, path);
+    result.status = status;
     // A child that a signal ended handed nothing back; one that ended by
     // itself marked what it wrote as its own.
     const bool byItself = result.status >= 0 && result.status < kEndedBySignal;

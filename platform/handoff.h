@@ -53,7 +53,7 @@ struct ChildReturn {
 // the file is written, just before the child starts (the window host hides
 // its window then). A hand-over file that cannot be made or written stops
 // the program with a report, before `starting`.
-ChildReturn runChildProgram(const std::string& program, Handoff out, const ChildValues& given,
+ChildReturn runChildProgram(const std::string& program, Handoff&& out, const ChildValues& given,
                             const std::function<void()>& starting = {});
 
 // The child's side at its start: what the parent handed over.

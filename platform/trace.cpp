@@ -11,6 +11,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/trace_watch.h"
 
 namespace vnt::platform {
 
@@ -95,19 +96,27 @@ std::string appendTraceLine(std::string_view line) {
     // The file stays open in append mode while it is the file of that name
     // (it still has a name: not removed, nor replaced by another), and each
     // line goes out in one write at its end, so that a parent and its child
-    // program write their lines in the order the events happen.
+    // program write their lines in the order the events happen. Whether it
+    // still has its name is asked of the file only when the watch says that
+    // its links may have changed (see trace_watch.h).
     static int fd = -1;
     static std::string openPath;
-    struct stat opened {};
-    const bool same =
-        fd >= 0 && openPath == path && ::fstat(fd, &opened) == 0 && opened.st_nlink > 0;
+    static TraceWatch watch;
+    auto stillNamed = [&] {
+        if (!watch.mayHaveChanged()) return true;
+        struct stat opened {};
+        return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0;
+    };
+    const bool same = fd >= 0 && openPath == path && stillNamed();
     if (!same) {
+        watch.stop();
         if (fd >= 0) ::close(fd);
         openPath.clear();
         std::string refused;
         fd = openTraceFile(path, refused);
         if (fd < 0) return refused;
         openPath = path;
+        watch.start(fd, path);
     }
     std::string text(line);
     text += '\n';

@@ -22,6 +22,7 @@
 #include "../stats.h"
 #include "display/inklib.h"
 #include "display/surface.h"
+#include "platform/glyphs.h"
 
 namespace vnt {
 namespace {
@@ -133,14 +134,41 @@ void drawSpotPage(Display& d, std::vector<int>& origins) {
 
 void addPairings(Bench& b) {
     // Every lambda captures only the bench, which outlives them.
+    // A page copy moves the rows drawn on since the pages were last alike:
+    // all of them after a whole page was drawn, beside a memcpy of a page;
+    // one text row's 14 after a line of text, beside a memcpy of 14 rows.
     b.pairings.push_back(
-        {{"copyPage", [&b] { return batch(200, [&b] { copyPage(*b.d, 0, 1); }); }, {}},
+        {{"copyPage, every row drawn",
+          [&b] {
+              return batch(200, [&b] {
+                  noteRowsDrawn(b.d->state, 0, kPageHeight - 1);
+                  copyPage(*b.d, 0, 1);
+              });
+          },
+          {}},
          {"memcpy of a page",
           [&b] {
               return batch(200, [&b] { std::memcpy(b.to.data(), b.from.data(), kPagePixels); });
           },
           {}},
          0});
+    b.pairings.push_back({{"copyPage, 14 rows drawn",
+                           [&b] {
+                               return batch(2000, [&b] {
+                                   noteRowsDrawn(b.d->state, 28, 41);
+                                   copyPage(*b.d, 0, 1);
+                               });
+                           },
+                           {}},
+                          {"memcpy of 14 rows",
+                           [&b] {
+                               return batch(2000, [&b] {
+                                   std::memcpy(b.to.data() + 28 * kPageWidth,
+                                               b.from.data() + 28 * kPageWidth, 14 * kPageWidth);
+                               });
+                           },
+                           {}},
+                          0});
 
     b.pairings.push_back(
         {{"fillBox, whole page",
@@ -154,8 +182,9 @@ void addPairings(Bench& b) {
          0});
 
     // The spinner's spot: fillInkArea on each of the 1274 spots of a page,
-    // beside writing the 144 pixels of each spot from a list of their
-    // offsets, and beside writing them as 12 runs of 12.
+    // beside writing the same area as 12 rows of 12 with memset (the bytes
+    // a fill must write at the least), and beside storing its 144 pixels
+    // one by one from a list of their offsets.
     for (int y = 0; y < kSpotSide; ++y)
         for (int x = 0; x < kSpotSide; ++x) b.spotOffsets.push_back(y * kPageWidth + x);
     auto spotReset = [&b] {
@@ -179,18 +208,7 @@ void addPairings(Bench& b) {
         });
     };
     b.pairings.push_back({{"fillInkArea, 12x12 spot", fillSpots, {}},
-                          {"writing its 144 pixels from a list",
-                           [&b, perSpot] {
-                               return perSpot([&b] {
-                                   uint8_t* page = pageOf(*b.d);
-                                   for (const int at : b.spotOrigins)
-                                       for (const int offset : b.spotOffsets) page[at + offset] = 2;
-                               });
-                           },
-                           {}},
-                          3});
-    b.pairings.push_back({{"fillInkArea, 12x12 spot", fillSpots, {}},
-                          {"writing its 144 pixels as 12 runs",
+                          {"its 12 rows of 12 by memset",
                            [&b, perSpot] {
                                return perSpot([&b] {
                                    uint8_t* page = pageOf(*b.d);
@@ -202,6 +220,17 @@ void addPairings(Bench& b) {
                            {}},
                           0});
 
+    b.pairings.push_back({{"fillInkArea, 12x12 spot", fillSpots, {}},
+                          {"its 144 pixels stored one by one",
+                           [&b, perSpot] {
+                               return perSpot([&b] {
+                                   uint8_t* page = pageOf(*b.d);
+                                   for (const int at : b.spotOrigins)
+                                       for (const int offset : b.spotOffsets) page[at + offset] = 2;
+                               });
+                           },
+                           {}},
+                          3});
     // The whole page of colour 0 filled, each call after an untimed clear;
     // the peer is a memset of the page after the same clear.
     auto clearPage = [&b] { std::memset(pageOf(*b.d), 0, kPagePixels); };
@@ -267,25 +296,51 @@ void addPairings(Bench& b) {
          {"writing its pixels from a list", writeLine, {}},
          0});
 
-    // 25 rows of 80 characters on the graphics screen.
-    b.pairings.push_back(
-        {{"printText, 25 rows of 80",
-          [&b] {
-              static std::string row;
-              if (row.empty())
-                  for (int c = 0; c < 80; ++c) row += char(32 + (c * 13) % 95);
-              return batch(50, [&b] {
-                  for (int r = 1; r <= 25; ++r) {
-                      setTextCursor(*b.d, r, 1);
-                      printText(*b.d, row, false);
-                  }
-              });
-          },
-          {}},
-         {"memset of a page",
-          [&b] { return batch(200, [&b] { std::memset(pageOf(*b.d), 7, kPagePixels); }); },
-          {}},
-         0});
+    // 25 rows of 80 characters on the graphics screen, beside copying the
+    // same glyph rows: the 14 rows of 8 pixels of each cell, made ready
+    // beforehand in the text's colour, stored into the page.
+    static std::string row;
+    if (row.empty())
+        for (int c = 0; c < 80; ++c) row += char(32 + (c * 13) % 95);
+    b.pairings.push_back({{"printText, 25 rows of 80",
+                           [&b] {
+                               return batch(50, [&b] {
+                                   for (int r = 1; r <= 25; ++r) {
+                                       setTextCursor(*b.d, r, 1);
+                                       printText(*b.d, row, false);
+                                   }
+                               });
+                           },
+                           {}},
+                          {"copying its cells' glyph rows",
+                           [&b] {
+                               static std::vector<uint64_t> cells;
+                               if (cells.empty()) {
+                                   for (int c = 0; c < 80; ++c) {
+                                       const uint8_t* glyph =
+                                           platform::kGlyphs14[uint8_t(row[size_t(c)])];
+                                       for (int y = 0; y < 14; ++y) {
+                                           uint64_t pixels = 0;
+                                           for (int x = 0; x < 8; ++x)
+                                               if (glyph[y] & (0x80 >> x))
+                                                   pixels |= uint64_t(7) << (8 * x);
+                                           cells.push_back(pixels);
+                                       }
+                                   }
+                               }
+                               return batch(50, [&b] {
+                                   uint8_t* page = pageOf(*b.d);
+                                   for (int r = 0; r < 25; ++r)
+                                       for (int c = 0; c < 80; ++c) {
+                                           uint8_t* out = page + (r * 14) * kPageWidth + c * 8;
+                                           const uint64_t* rows = &cells[size_t(c) * 14];
+                                           for (int y = 0; y < 14; ++y, out += kPageWidth)
+                                               std::memcpy(out, &rows[y], 8);
+                                       }
+                               });
+                           },
+                           {}},
+                          0});
 }
 
 // Puts the page into the state a figure starts from: the floodFill and

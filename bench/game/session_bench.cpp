@@ -4,28 +4,48 @@
 //
 //   game_session_bench [ROUNDS]     (5 by default)
 //
-// Sessions of 100 and 1,000 spins from the keyboard, and 100 spins with
-// the pointer, run in turn round after round; the table shows the min and
-// the median of each. The two keyboard sessions give the cost per spin
-// ((1,000 - 100) / 900 of the difference) and the fixed cost of a session;
-// the 1,000-spin session is set beside its limit of 150 ms. Prints every
-// figure; asserts none, but exits with 1 when a session does not play its
-// spins to a clean end.
+// Sessions of 100 and 1,000 spins from the keyboard, with the trace and
+// without it, and 100 spins with the pointer, run in turn round after
+// round; the table shows the min and the median of each. Each pair of
+// keyboard sessions gives the cost per spin ((1,000 - 100) / 900 of the
+// difference) and the fixed cost of a session; the 1,000-spin session with
+// the trace is set beside its goal of 50 ms.
+//
+// Beside them, what a spin must do at the least: the game is played for
+// ten spins in this process on the headless host, every present compared
+// with the one before, and the pixels that changed are written again
+// (copied into a page from where they were kept) to time the writing of
+// exactly the changed pixels of one spin. Last, the shared objects that a
+// headless run loads (LD_DEBUG=files), beside those a window adds.
+//
+// Prints every figure; asserts none, but exits with 1 when a session does
+// not play its spins to a clean end.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../stats.h"
+#include "display/surface.h"
+#include "game/betting.h"
+#include "game/game.h"
+#include "game/screens.h"
+#include "game/tablepage.h"
+#include "platform/host.h"
+#include "platform/program.h"
+#include "table/table.h"
 
 extern char** environ;
 
@@ -33,7 +53,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kLimitThousandSpinsMs = 150;
+constexpr double kGoalThousandSpinsMs = 50;
+constexpr int kPixelSpins = 10;
 
 // Each spin places one bet on 42 from the keyboard, spins from the bet field
 // and answers the play-again question; chips are bought first.
@@ -69,6 +90,7 @@ struct Session {
     std::string name;
     int spins;
     bool mouse;
+    bool traced;
     std::string betLine;
     fs::path dir;
     std::vector<double> cpuMs, wallMs;
@@ -88,7 +110,7 @@ bool runOnce(Session& s) {
     env.push_back("VANTOREL_HOST=headless");
     env.push_back(std::string("VANTOREL_MOUSE=") + (s.mouse ? "1" : "0"));
     env.push_back("VANTOREL_SCRIPT=" + (s.dir / "script.txt").string());
-    env.push_back("VANTOREL_TRACE=" + trace.string());
+    if (s.traced) env.push_back("VANTOREL_TRACE=" + trace.string());
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -116,9 +138,10 @@ bool runOnce(Session& s) {
     auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     s.cpuMs.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
     s.wallMs.push_back(wall);
+    // Without the trace only the clean end tells the session played.
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                    countLines(trace, "outcome ") == s.spins &&
-                    countLines(trace, s.betLine) == s.spins;
+                    (!s.traced || (countLines(trace, "outcome ") == s.spins &&
+                                   countLines(trace, s.betLine) == s.spins));
     if (!ok) {
         std::fprintf(
             stderr, "game_session_bench: the %s session did not play its %d spins to a clean end\n",
@@ -130,18 +153,194 @@ bool runOnce(Session& s) {
 using benchstats::medianOf;
 using benchstats::minOf;
 
+// A host that passes everything on to the headless host and, at every
+// present (a wait or a frame step), keeps the runs of pixels that changed
+// since the present before.
+class RecordingHost final : public vnt::platform::Host {
+public:
+    struct Run {
+        size_t at;
+        std::vector<uint8_t> bytes;
+    };
+    explicit RecordingHost(std::unique_ptr<vnt::platform::Host> inner) : inner_(std::move(inner)) {}
+
+    std::vector<Run> runs;
+    int presents = 0, changedPresents = 0;
+    size_t changedBytes = 0;
+
+    void attachScreen(const vnt::platform::ScreenImage* screen) override {
+        screen_ = screen;
+        inner_->attachScreen(screen);
+    }
+    bool inheritedScreen(vnt::platform::ScreenImage& s) override {
+        return inner_->inheritedScreen(s);
+    }
+    bool keyAvailable() override { return inner_->keyAvailable(); }
+    int peekKey() override { return inner_->peekKey(); }
+    int takeKey() override { return inner_->takeKey(); }
+    bool mousePresent() override { return inner_->mousePresent(); }
+    vnt::platform::PointerReport readPointer() override { return inner_->readPointer(); }
+    void warpPointer(int x, int y) override { inner_->warpPointer(x, y); }
+    void forgetPresses() override { inner_->forgetPresses(); }
+    void showPointer(bool shown) override { inner_->showPointer(shown); }
+    double now() override { return inner_->now(); }
+    double startTimeOfDay() override { return inner_->startTimeOfDay(); }
+    void wait(double deadline, vnt::platform::WaitKind kind) override {
+        record();
+        inner_->wait(deadline, kind);
+    }
+    void frameStep() override {
+        record();
+        inner_->frameStep();
+    }
+    void beep() override { inner_->beep(); }
+    int runChild(const std::string& program, vnt::platform::ScreenImage& screen,
+                 const vnt::platform::ChildValues& given) override {
+        return inner_->runChild(program, screen, given);
+    }
+
+private:
+    // Keeps, row by row, the stretch from the first to the last pixel that
+    // changed: what a present must write at the least.
+    void record() {
+        if (screen_ == nullptr) return;
+        ++presents;
+        const auto& page = screen_->page;
+        bool changed = false;
+        for (size_t row = 0; row < size_t(vnt::platform::kPageHeight); ++row) {
+            const size_t start = row * vnt::platform::kPageWidth;
+            const size_t end = start + vnt::platform::kPageWidth;
+            size_t first = start;
+            while (first < end && page[first] == shown_[first]) ++first;
+            if (first == end) continue;
+            size_t last = end - 1;
+            while (page[last] == shown_[last]) --last;
+            runs.push_back({first, std::vector<uint8_t>(page.begin() + long(first),
+                                                        page.begin() + long(last) + 1)});
+            for (size_t i = first; i <= last; ++i) changedBytes += page[i] != shown_[i];
+            changed = true;
+        }
+        if (changed) ++changedPresents;
+        shown_ = page;
+    }
+
+    std::unique_ptr<vnt::platform::Host> inner_;
+    const vnt::platform::ScreenImage* screen_ = nullptr;
+    std::array<uint8_t, vnt::platform::kPagePixels> shown_{};
+};
+
+struct ChangedPixels {
+    bool played = false;
+    int presents = 0, changedPresents = 0;
+    double bytesPerSpin = 0, runsPerSpin = 0;  // changed pixels; row stretches holding them
+    double writeMicrosecondsPerSpin = 0;       // the least of the rounds
+    double bulkMicrosecondsPerSpin = 0;        // as many bytes in one memcpy
+};
+
+// Plays kPixelSpins keyboard spins in this process and times the writing
+// of the pixels that changed. The bytes of the table's first drawing are
+// left out: they come before the first spin.
+ChangedPixels changedPixels(const fs::path& dir) {
+    ChangedPixels out;
+    std::ofstream(dir / "script.txt") << keyboardScript(kPixelSpins);
+    setenv("VANTOREL_SCRIPT", (dir / "script.txt").c_str(), 1);
+    setenv("VANTOREL_MOUSE", "0", 1);
+    unsetenv("VANTOREL_TRACE");
+    unsetenv("VANTOREL_SHOTS");
+    if (chdir(VNT_BUILD_DIR) != 0) return out;
+    RecordingHost host(vnt::platform::makeHeadlessHost("vntplay"));
+    size_t firstRuns = 0, firstBytes = 0;
+    int firstPresents = 0, firstChanged = 0;
+    try {
+        auto game = std::make_unique<vnt::GameProgram>();
+        vnt::GameProgram& g = *game;
+        vnt::attachHost(g.display, host);
+        vnt::clearScreen(g.display);
+        vnt::setScreenMode(g.display, vnt::ScreenMode::Graphics, 0, 0);
+        g.table.chipsLeft = vnt::kStartingChips;
+        g.tableFreshlyDrawn = true;
+        vnt::drawTableScreen(g.display);
+        vnt::keepCleanTable(g);
+        host.frameStep();  // the table as first drawn
+        firstRuns = host.runs.size();
+        firstBytes = host.changedBytes;
+        firstPresents = host.presents;
+        firstChanged = host.changedPresents;
+        vnt::runBettingLoop(g);
+        out.played = true;
+    } catch (const vnt::platform::ProgramEnd&) {
+    } catch (const vnt::platform::ProgramError& e) {
+        std::fprintf(stderr, "game_session_bench: %s: %s\n", e.operation.c_str(), e.detail.c_str());
+    }
+    out.presents = host.presents - firstPresents;
+    out.changedPresents = host.changedPresents - firstChanged;
+    const std::vector<RecordingHost::Run> runs(host.runs.begin() + long(firstRuns),
+                                               host.runs.end());
+    out.bytesPerSpin = double(host.changedBytes - firstBytes) / kPixelSpins;
+    out.runsPerSpin = double(runs.size()) / kPixelSpins;
+    std::vector<uint8_t> page(vnt::platform::kPagePixels);
+    std::vector<double> samples;
+    for (int round = 0; round < 31; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const RecordingHost::Run& run : runs)
+            std::memcpy(page.data() + run.at, run.bytes.data(), run.bytes.size());
+        const auto stop = std::chrono::steady_clock::now();
+        asm volatile("" : : "r"(page.data()) : "memory");
+        samples.push_back(std::chrono::duration<double, std::micro>(stop - start).count() /
+                          kPixelSpins);
+    }
+    out.writeMicrosecondsPerSpin = minOf(samples);
+    const size_t bulk = std::min(page.size(), size_t(out.bytesPerSpin));
+    std::vector<uint8_t> from(bulk, 1);
+    samples.clear();
+    for (int round = 0; round < 31; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(page.data(), from.data(), bulk);
+        const auto stop = std::chrono::steady_clock::now();
+        asm volatile("" : : "r"(page.data()) : "memory");
+        samples.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+    out.bulkMicrosecondsPerSpin = minOf(samples);
+    return out;
+}
+
+// The shared objects the dynamic loader loads for a headless run of the
+// game (LD_DEBUG=files: one "generating link map" each), or -1.
+int sharedObjectsLoaded(const fs::path& dir) {
+    std::ofstream(dir / "script.txt") << "idle\nkey Esc\nidle\nkey Y\n";
+    const fs::path log = dir / "loader";
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("loader.", 0) == 0) fs::remove(entry.path());
+    const std::string command =
+        "cd '" VNT_BUILD_DIR "' && env VANTOREL_HOST=headless VANTOREL_MOUSE=0 VANTOREL_SCRIPT='" +
+        (dir / "script.txt").string() + "' LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() +
+        "' '" VNT_PROGRAM "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return -1;
+    int objects = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("loader.", 0) != 0) continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            if (line.find("generating link map") != std::string::npos) ++objects;
+    }
+    return objects;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<Session> sessions = {
-        {"keyboard, 100 spins", 100, false, "bet 42 1", {}, {}, {}},
-        {"keyboard, 1000 spins", 1000, false, "bet 42 1", {}, {}, {}},
-        {"pointer, 100 spins", 100, true, "bet 12 1", {}, {}, {}},
+        {"keyboard, 100 spins", 100, false, true, "bet 42 1", {}, {}, {}},
+        {"keyboard, 1000 spins", 1000, false, true, "bet 42 1", {}, {}, {}},
+        {"  no trace, 100", 100, false, false, "bet 42 1", {}, {}, {}},
+        {"  no trace, 1000", 1000, false, false, "bet 42 1", {}, {}, {}},
+        {"pointer, 100 spins", 100, true, true, "bet 12 1", {}, {}, {}},
     };
     for (Session& s : sessions) {
-        s.dir = fs::path(VNT_BENCH_RUNS) /
-                (std::string(s.mouse ? "pointer-" : "keyboard-") + std::to_string(s.spins));
+        s.dir =
+            fs::path(VNT_BENCH_RUNS) / (std::string(s.mouse ? "pointer-" : "keyboard-") +
+                                        std::to_string(s.spins) + (s.traced ? "" : "-untraced"));
         fs::create_directories(s.dir);
         std::ofstream(s.dir / "script.txt")
             << (s.mouse ? pointerScript(s.spins) : keyboardScript(s.spins));
@@ -161,14 +360,55 @@ int main(int argc, char** argv) {
         std::printf("%-24s %9.1f ms %9.1f ms %9.1f ms %9.1f ms\n", s.name.c_str(), minOf(s.cpuMs),
                     medianOf(s.cpuMs), minOf(s.wallMs), medianOf(s.wallMs));
     }
-    const double hundred = medianOf(sessions[0].cpuMs), thousand = medianOf(sessions[1].cpuMs);
-    const double perSpin = (thousand - hundred) / 900;
-    std::printf("\ncost per spin (keyboard, medians): %.3f ms; fixed cost of a session: %.1f ms\n",
-                perSpin, hundred - 100 * perSpin);
-    std::printf("1000 spins: %.1f ms of CPU (median), limit %.0f ms: %.2fx the limit, %s\n",
-                thousand, kLimitThousandSpinsMs, thousand / kLimitThousandSpinsMs,
-                !clean                             ? "NOT MEASURED (a session failed)"
-                : thousand < kLimitThousandSpinsMs ? "met"
-                                                   : "MISSED");
+    // Per spin and fixed cost, from the medians of a pair of sessions.
+    auto perSpin = [&](int hundred, int thousand) {
+        return (medianOf(sessions[thousand].cpuMs) - medianOf(sessions[hundred].cpuMs)) / 900;
+    };
+    const double traced = perSpin(0, 1), untraced = perSpin(2, 3);
+    std::printf(
+        "\ncost per spin (keyboard, medians): %.1f us with the trace, %.1f us without "
+        "(the trace: %.1f us)\n",
+        traced * 1e3, untraced * 1e3, (traced - untraced) * 1e3);
+    std::printf("fixed cost of a session: %.1f ms with the trace, %.1f ms without\n",
+                medianOf(sessions[0].cpuMs) - 100 * traced,
+                medianOf(sessions[2].cpuMs) - 100 * untraced);
+
+    const fs::path pixelsDir = fs::path(VNT_BENCH_RUNS) / "pixels";
+    fs::create_directories(pixelsDir);
+    const ChangedPixels pixels = changedPixels(pixelsDir);
+    if (pixels.played && pixels.writeMicrosecondsPerSpin > 0) {
+        std::printf(
+            "\nwhat a spin changes (%d keyboard spins in this process): %.0f pixels a spin, in "
+            "%.0f row stretches, over %d of its %d presents\n",
+            kPixelSpins, pixels.bytesPerSpin, pixels.runsPerSpin,
+            pixels.changedPresents / kPixelSpins, pixels.presents / kPixelSpins);
+        std::printf(
+            "writing those stretches: %.2f us a spin (least of 31; as many bytes in one memcpy: "
+            "%.2f us); a headless spin costs %.0fx the stretches with the trace, %.0fx "
+            "without\n",
+            pixels.writeMicrosecondsPerSpin, pixels.bulkMicrosecondsPerSpin,
+            traced * 1e3 / pixels.writeMicrosecondsPerSpin,
+            untraced * 1e3 / pixels.writeMicrosecondsPerSpin);
+    } else {
+        std::printf("\nwhat a spin changes: NOT MEASURED (the in-process game did not play)\n");
+        clean = false;
+    }
+
+    const fs::path loaderDir = fs::path(VNT_BENCH_RUNS) / "loader";
+    fs::create_directories(loaderDir);
+    const int objects = sharedObjectsLoaded(loaderDir);
+    std::printf(
+        "\nshared objects a headless run loads (LD_DEBUG=files): %d (the window's libraries "
+        "among them: the window host is linked into the programs)\n",
+        objects);
+
+    const double thousand = medianOf(sessions[1].cpuMs);
+    std::printf(
+        "\n1000 spins with the trace: %.1f ms of CPU (median), goal %.0f ms: %.2fx the "
+        "goal, %s\n",
+        thousand, kGoalThousandSpinsMs, thousand / kGoalThousandSpinsMs,
+        !clean                            ? "NOT MEASURED (a session failed)"
+        : thousand < kGoalThousandSpinsMs ? "met"
+                                          : "MISSED");
     return clean ? 0 : 1;
 }

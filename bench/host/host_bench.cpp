@@ -5,17 +5,22 @@
 //
 //   host_bench [--rounds=N] [--table-only] [benchmark options]
 //
-// First a table of the figures that have a limit, each beside its limit or
+// First a table of the figures that have a goal, each beside its goal or
 // its peer, sampled in turn over N rounds (7 by default) with min and
-// median: the whole-window present at 2560 x 1920 on the CPU path (CPU time
-// of this process per present, against 3 ms), the text mode's
-// renderPageArea against the graphics mode's (1.5x at most), and the CPU
-// that the launcher's expanding caution frame costs at 2560 x 1920, paced
-// to the refresh, in per cent of a core, beside frame steps that change one
-// pixel (the floor of a paced animation). Then each scaling mode's
-// whole-window present at 2560 x 1920 against 3 ms, and its CPU at an idle
-// prompt against 0.00 %. Then the single figures of the
-// benchmark library, unless --table-only. Prints every figure; asserts none.
+// median: the whole-window present on the CPU path at scale 4 (2560 x 1920
+// where the screen holds it; the row names the size the window truly has)
+// in CPU time of this process per present, and beside it the X server's
+// (from its /proc schedstat, when the server runs on this machine), against
+// a goal of 3 ms; the text mode's renderPageArea against the graphics
+// mode's (1.5x at most), and the CPU that the launcher's expanding caution
+// frame costs at that size, paced to the refresh, in per cent of a core,
+// beside frame steps that change one pixel (the floor of a paced
+// animation).
+// Then each scaling mode's whole-window present at that size against 3 ms,
+// and its CPU at an idle prompt against 0.00 %. Then the single figures of
+// the benchmark library, unless --table-only. Prints every figure; asserts
+// none.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -25,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -196,6 +203,51 @@ double wallSeconds() {
 using benchstats::medianOf;
 using benchstats::minOf;
 
+// The X server of DISPLAY when it runs on this machine (a process whose
+// command line holds the display's name and whose program is X, Xorg or
+// Xvfb); -1 when it is not found.
+pid_t xServerPid() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display != ':') return -1;
+    std::string name(display);
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+        if (args.empty()) continue;
+        const std::string program = std::filesystem::path(args[0]).filename().string();
+        if (program != "X" && program != "Xorg" && program != "Xvfb") continue;
+        if (std::find(args.begin() + 1, args.end(), name) != args.end())
+            return static_cast<pid_t>(std::atol(entry.path().filename().c_str()));
+    }
+    return -1;
+}
+
+// The CPU time of every thread of `pid` so far, in seconds (schedstat).
+double processCpuSeconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns) total += ns * 1e-9;
+    }
+    return total;
+}
+
+// The size of the window the host opened (its only window), "WxH".
+std::string windowSize() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            return std::to_string(w) + "x" + std::to_string(h);
+        }
+    return "of unknown size";
+}
+
 struct Row {
     std::string name;
     std::string unit;                // "ms" or "us" (of time) or "%" (of a core)
@@ -254,8 +306,10 @@ int sideBySide(int rounds) {
         return (wallSeconds() - start) / calls;
     };
 
+    const std::string size = windowSize();
+    const pid_t server = xServerPid();
     std::vector<Row> rows;
-    rows.push_back({"present, whole window 2560x1920, CPU",
+    rows.push_back({"present, whole window " + size + ", CPU",
                     "ms",
                     [&] {
                         const double start = cpuSeconds();
@@ -267,6 +321,24 @@ int sideBySide(int rounds) {
                         return (cpuSeconds() - start) / kCalls * 1e3;
                     },
                     {}});
+    // The same presents, the X server's CPU for them (it puts the pixels on
+    // its screen after the process has sent them).
+    if (server > 0)
+        rows.push_back({"  the same, X server's CPU",
+                        "ms",
+                        [&] {
+                            host->wait(0, WaitKind::Pause);
+                            const double start = processCpuSeconds(server);
+                            constexpr int kCalls = 20;
+                            for (int i = 0; i < kCalls; ++i) {
+                                screen->palette[1] ^= 8;
+                                host->wait(0, WaitKind::Pause);
+                            }
+                            // What the server still has to do for the last.
+                            SDL_Delay(20);
+                            return (processCpuSeconds(server) - start) / kCalls * 1e3;
+                        },
+                        {}});
     rows.push_back({"renderPageArea, graphics page",
                     "us",
                     [&] {
@@ -289,7 +361,7 @@ int sideBySide(int rounds) {
                                1e6;
                     },
                     {}});
-    rows.push_back({"caution frame at 2560x1920, paced",
+    rows.push_back({"caution frame at " + size + ", paced",
                     "%",
                     [&] {
                         cautionPage(*screen);
@@ -323,19 +395,28 @@ int sideBySide(int rounds) {
             for (auto r = rows.rbegin(); r != rows.rend(); ++r) r->samples.push_back(r->sample());
     }
 
-    std::printf("%d rounds, %s\n", rounds, videoDriver().c_str());
+    std::printf("%d rounds, %s, window %s, X server %s\n", rounds, videoDriver().c_str(),
+                size.c_str(),
+                server > 0 ? ("pid " + std::to_string(server)).c_str() : "not on this machine");
     std::printf("%-40s %10s %10s\n", "figure", "min", "median");
     for (const Row& r : rows)
         std::printf("%-40s %7.3f %-2s %7.3f %-2s\n", r.name.c_str(), minOf(r.samples),
                     r.unit.c_str(), medianOf(r.samples), r.unit.c_str());
+    const size_t x = server > 0 ? 1 : 0;  // the X server's row, when there is one
     const double present = medianOf(rows[0].samples);
-    const double textRatio = medianOf(rows[2].samples) / medianOf(rows[1].samples);
-    const double caution = medianOf(rows[3].samples), floor = medianOf(rows[4].samples);
-    std::printf("\n%-40s %10s %10s %8s\n", "goal", "median", "limit", "ratio");
-    std::printf("%-40s %7.3f ms %7.3f ms %7.2fx %s\n", "whole-window present, CPU", present, 3.0,
-                present / 3.0, present <= 3.0 ? "ok" : "OVER");
+    const double serverPresent = x ? medianOf(rows[1].samples) : 0;
+    const double textRatio = medianOf(rows[2 + x].samples) / medianOf(rows[1 + x].samples);
+    const double caution = medianOf(rows[3 + x].samples), floor = medianOf(rows[4 + x].samples);
+    std::printf("\n%-40s %10s %10s %8s\n", "goal", "median", "goal", "ratio");
+    std::printf("%-40s %7.3f ms %7.3f ms %7.2fx %s\n",
+                ("whole-window present " + size + ", CPU").c_str(), present, 3.0, present / 3.0,
+                present <= 3.0 ? "met" : "MISSED");
+    if (x)
+        std::printf("%-40s %7.3f ms %7.3f ms %7.2fx %s\n", "  with the X server's CPU",
+                    present + serverPresent, 3.0, (present + serverPresent) / 3.0,
+                    present + serverPresent <= 3.0 ? "met" : "MISSED");
     std::printf("%-40s %9.2fx %9.2fx %7.2fx %s\n", "text / graphics renderPageArea", textRatio, 1.5,
-                textRatio / 1.5, textRatio <= 1.5 ? "ok" : "OVER");
+                textRatio / 1.5, textRatio <= 1.5 ? "met" : "MISSED");
     // The caution frame has no fixed limit: it is shown beside what frame
     // steps cost that change one pixel (waking, comparing, presenting).
     std::printf("%-40s %8.2f %% %8.2f %% %7.2fx (of the floor)\n", "caution frame, CPU of a core",

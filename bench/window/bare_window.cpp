@@ -1,6 +1,7 @@
 // The peer of start_bench: the plainest SDL program that opens a window of
-// the given size and shows a first frame (black, painted on the CPU into
-// the window's own pixels), then waits until it is closed or ended.
+// the given size and shows a first frame (the adapter's blue, painted on
+// the CPU into the window's own pixels: content, as the game's first
+// screen is), then waits until it is closed or ended.
 //
 //   vntbarewindow WIDTH HEIGHT
 #include <SDL.h>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
                                           width, height, SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
     if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0xAA));
         SDL_UpdateWindowSurface(window);
     }
     SDL_Event event;

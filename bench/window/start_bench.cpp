@@ -5,13 +5,16 @@
 //
 // Each round starts vntplay and the bare window (vntbarewindow, the same
 // size), in turn, the order swapping each round. For each run: the time
-// from starting the program to its window being mapped, and to its first
-// frame (the first time the window shows anything but the root window's
-// marker colour beneath it), to the game's first screen (the first time it
-// shows a colour but black; the bare window never does: -1), and one
-// second after the first frame its resident memory and the peak of it. The table shows min and
-// median of each, and the goals: the game's first frame within 1.5x of the bare window's mapping
-// time, its resident memory at most 2x the bare window's. Prints every figure; asserts none.
+// from starting the program to its window being mapped, to its first frame
+// (the first time the window shows anything but the root window's marker
+// colour beneath it: for the game its black, for the bare window its
+// paint), to its first drawn content (the first time it shows a colour but
+// black: the game's table, the bare window's blue paint), and one second
+// after the first frame its resident memory and the peak of it. The table
+// shows min and median of each, and the goals, like set beside like: the
+// game's first drawn content within 1.5x of the bare window's first paint,
+// its resident memory at most 2x the bare window's. Prints every figure;
+// asserts none.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -114,7 +117,8 @@ Run measure(Display* x, const std::vector<std::string>& args) {
         poll(&p, 1, window ? 0 : 1);
         if (window) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    // The game goes on to draw its first screen; the bare window stays black.
+    // The game goes on to draw its first screen; the bare window's first
+    // frame is its content already.
     const auto frame = Clock::now();
     while (window && run.frameMs >= 0 && msSince(frame) < 1000) {
         bool coloured = false;
@@ -197,7 +201,7 @@ int main(int argc, char** argv) {
     const Figure figures[] = {
         {"start to window mapped", [](const Run& r) { return r.mapMs; }, "ms"},
         {"start to first frame", [](const Run& r) { return r.frameMs; }, "ms"},
-        {"start to the first screen", [](const Run& r) { return r.drawnMs; }, "ms"},
+        {"start to first drawn content", [](const Run& r) { return r.drawnMs; }, "ms"},
         {"resident memory 1 s after", [](const Run& r) { return r.rssKb / 1024.0; }, "MB"},
         {"peak resident memory", [](const Run& r) { return r.peakKb / 1024.0; }, "MB"},
     };
@@ -209,14 +213,18 @@ int main(int argc, char** argv) {
         std::printf("%-28s %8.1f / %6.1f %s %8.1f / %6.1f %s\n", f.name, minOf(g), medianOf(g),
                     f.unit, minOf(b), medianOf(b), f.unit);
     }
+    const double drawn = medianOf(column(games, figures[2].of));
+    const double barePaint = medianOf(column(bares, figures[2].of));
     const double frame = medianOf(column(games, figures[1].of));
-    const double bareMap = medianOf(column(bares, figures[0].of));
+    const double bareFrame = medianOf(column(bares, figures[1].of));
     const double rss = medianOf(column(games, figures[3].of));
     const double bareRss = medianOf(column(bares, figures[3].of));
-    std::printf("\n%-48s %8s %8s\n", "goal (medians)", "ratio", "limit");
-    std::printf("%-48s %7.2fx %7.2fx %s\n", "vntplay first frame / bare window mapped",
-                frame / bareMap, 1.5, frame / bareMap <= 1.5 ? "ok" : "OVER");
-    std::printf("%-48s %7.2fx %7.2fx %s\n", "vntplay resident / bare window resident",
-                rss / bareRss, 2.0, rss / bareRss <= 2.0 ? "ok" : "OVER");
+    std::printf("\n%-52s %8s %8s\n", "medians", "ratio", "goal");
+    std::printf("%-52s %7.2fx %7.2fx %s\n", "vntplay first drawn content / bare first paint",
+                drawn / barePaint, 1.5, drawn / barePaint <= 1.5 ? "met" : "MISSED");
+    std::printf("%-52s %7.2fx %8s\n", "vntplay first frame (black) / bare first paint",
+                frame / bareFrame, "-");
+    std::printf("%-52s %7.2fx %7.2fx %s\n", "vntplay resident / bare window resident",
+                rss / bareRss, 2.0, rss / bareRss <= 2.0 ? "met" : "MISSED");
     return 0;
 }

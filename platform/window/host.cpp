@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -243,6 +246,22 @@ void WindowHost::openWindow(const Placement& placement,
     // Show the screen we were handed (or black) at once, so that the window
     // never flashes empty.
     present(true);
+}
+
+// Just before a child starts: the window and all it holds go, its place
+// kept for the child (handed over already) and for making it again.
+void WindowHost::putWindowAwayForChild() {
+    rememberPlacement();
+    stopWatchingWindow();
+    presenter_.reset();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    // The page's colours are drawn again in full when the window comes back.
+    std::vector<uint32_t>().swap(rgb_);
+    pageRendered_ = false;
+#if defined(__GLIBC__)
+    malloc_trim(0);  // what was freed goes back to the system, not only to malloc
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -583,19 +602,22 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen,
     addOptionValues(options_, out.values);
     putTimeOfDay(out, startTimeOfDay_ + now());
 
+    // While the child shows its window, ours is closed and holds no memory
+    // (its pixels, texture and renderer go with it); it is made again where
+    // the child's window stood when the child hands back.
     const ChildReturn back =
-        runChildProgram(program, std::move(out), given, [this] { SDL_HideWindow(window_); });
+        runChildProgram(program, std::move(out), given, [this] { putWindowAwayForChild(); });
     const int status = back.status;
 
     // The child may have changed the settings file; what it holds now is
     // what later changes are compared with.
     std::string ignored;
     if (!settingsPath_.empty()) savedSettings_ = loadSettings(settingsPath_, ignored);
+    Placement p = windowed_;
+    p.fullScreen = fullScreen_;
     if (back.returned) {
         screen = back.back.screen;
-        Placement p = windowed_;
-        p.fullScreen = fullScreen_;
-        applyPlacement(placementFrom(back.back, p));
+        p = placementFrom(back.back, p);
     }
     if (status == kClosedStatus) {
         shown_ = screen;
@@ -609,6 +631,12 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen,
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     lastFrame_ = -1;
     showingHanded_ = false;
+    if (window_ != nullptr) {
+        applyPlacement(p);
+    } else {
+        fullScreen_ = false;
+        openWindow(p);
+    }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     present(true);

@@ -85,6 +85,7 @@ private:
     // while it is still hidden.
     void openWindow(const Placement& placement,
                     const std::function<void(SDL_Window*, Placement&)>& beforeShown = {});
+    void putWindowAwayForChild();  // the window closed while a child shows its own
     void poll();
     bool handle(const SDL_Event& event);  // true when it was input for the game
     bool handleKey(const SDL_KeyboardEvent& key);

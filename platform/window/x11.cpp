@@ -53,6 +53,12 @@ void watchForLostWindow(SDL_Window* window) {
 #endif
 }
 
+void stopWatchingWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    ourWindow = 0;
+#endif
+}
+
 bool windowLost(const SDL_Event& event) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (event.type == SDL_SYSWMEVENT && event.syswm.msg != nullptr &&

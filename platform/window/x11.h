@@ -11,5 +11,7 @@ namespace vnt::platform::window {
 // whether the window is gone.
 void watchForLostWindow(SDL_Window* window);
 bool windowLost(const SDL_Event& event);
+// The window is being closed by the host itself: its end is not a loss.
+void stopWatchingWindow();
 
 }  // namespace vnt::platform::window

@@ -224,6 +224,36 @@ TEST_F(ServicesTest, TraceFollowsTheFileOfItsName) {
     EXPECT_EQ(readText(first), "mode graphics\nstart vnttour\nbet 1 1\n");
 }
 
+// The same when another program changes the name between two lines (the
+// trace does not ask the file before every line, it is told of a change):
+// a file removed, another renamed over it, or only its mode changed.
+TEST_F(ServicesTest, TraceFollowsItsNameChangedByAnotherProgram) {
+    const std::string path = scratch.file("trace.txt"), other = scratch.file("other.txt");
+    const struct {
+        const char* change;
+        const char* afterwards;  // what the file of the name then holds
+    } cases[] = {
+        {"rm -f '%s'", "second\n"},
+        {"echo other > '%o' && mv '%o' '%s'", "other\nsecond\n"},
+        {"chmod 600 '%s'", "first\nsecond\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        // Another name each time, so that the trace opens it anew.
+        const std::string named = path + std::to_string(&c - cases);
+        setenv("VANTOREL_TRACE", named.c_str(), 1);
+        trace("first");
+        std::string command = c.change;
+        for (size_t at; (at = command.find("%s")) != std::string::npos;)
+            command.replace(at, 2, named);
+        for (size_t at; (at = command.find("%o")) != std::string::npos;)
+            command.replace(at, 2, other);
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        trace("second");
+        EXPECT_EQ(readText(named), c.afterwards);
+    }
+}
+
 TEST_F(ServicesTest, DataFilesComeFromTheCurrentDirectoryThenBesideTheProgram) {
     const std::string name = "vantorel-services-test.dat";
     const std::string beside = programDirectory() + "/" + name;

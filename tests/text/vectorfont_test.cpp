@@ -17,6 +17,7 @@
 #include "display/surface.h"
 #include "display/system.h"
 #include "platform/datafiles.h"
+#include "platform/files.h"
 #include "platform/program.h"
 #include "tests/support/fake_host.h"
 
@@ -356,6 +357,38 @@ TEST_F(FontFileTest, LinesLoadIntoTheGlyphsAndA258thLineIsAnError) {
         EXPECT_NE(e.detail.find("F.VEC"), std::string::npos);
     }
     EXPECT_EQ(d.font.glyphs[0], "U1") << "nothing is loaded from a refused file";
+}
+
+// The font is looked at before every caption. A file that has not changed
+// for a while is not read again while its stamp stays; a change in place of
+// the same length, or the file removed, is seen at the very next look.
+TEST_F(FontFileTest, AnUnchangedFontIsKeptAndAChangeOrRemovalSeenAtTheNextLook) {
+    write("F.VEC", "A1\nB1\n");
+    platform::FileStamp stamp;
+    ASSERT_TRUE(platform::stampRegularFile((dir / "F.VEC").string(), stamp));
+    EXPECT_FALSE(platform::stampIsSettled(stamp)) << "a file just written may change unseen";
+    // Settled once both its times lie two seconds in the past.
+    for (int i = 0; i < 50 && !platform::stampIsSettled(stamp); ++i) usleep(100 * 1000);
+    ASSERT_TRUE(platform::stampIsSettled(stamp));
+    checkFilePresent(d, "F.VEC");
+    checkFilePresent(d, "F.VEC");
+    EXPECT_EQ(d.font.glyphs[0], "A1");
+    EXPECT_TRUE(d.font.stampSettled);
+
+    write("F.VEC", "A2\nB2\n");
+    checkFilePresent(d, "F.VEC");
+    EXPECT_EQ(d.font.glyphs[0], "A2") << "a change of the same length is seen";
+    EXPECT_EQ(d.font.glyphs[1], "B2");
+    EXPECT_FALSE(d.font.stampSettled) << "a fresh change is read again at every look";
+
+    fs::remove(dir / "F.VEC");
+    host.keyAt(host.clock, 'x');
+    try {
+        checkFilePresent(d, "F.VEC");
+        ADD_FAILURE() << "a removed font went unnoticed";
+    } catch (const platform::ProgramError& error) {
+        EXPECT_NE(error.detail.find("is missing"), std::string::npos) << error.detail;
+    }
 }
 
 TEST_F(FontFileTest, PressAnyKeyBoxAtTheTopRight) {

@@ -577,8 +577,11 @@ TEST_F(WindowHost, AChildShowsTheScreenItWasHandedAndGivesItsLastOneBack) {
     ASSERT_EQ(probe.nextLine(), "key 113");
     ASSERT_EQ(probe.nextLine(), "child ended 0");
 
-    // The parent's window comes back where the child's was, with its screen.
-    EXPECT_EQ(onlyWindow(), window_);
+    // The parent's window comes back where the child's was, with its screen
+    // (made anew: while the child ran, it held no memory).
+    window_ = onlyWindow();
+    ASSERT_NE(window_, 0u);
+    EXPECT_NE(window_, child);
     Shot back = shotWhen([](const Shot& s) {
         Box page = pageOn(s);
         return page.x0 == 100 && page.y0 == 80 && pagePixel(s, page, 350, 100) == kLightGreen;
@@ -621,7 +624,10 @@ TEST_F(WindowHost, AFullScreenParentHandsFullScreenToItsChildAndBack) {
     send("q");
     ASSERT_EQ(probe.nextLine(), "key 113");
     ASSERT_EQ(probe.nextLine(), "child ended 0");
-    EXPECT_EQ(onlyWindow(), window_);
+    // The parent's window again, made anew, full screen.
+    window_ = onlyWindow();
+    ASSERT_NE(window_, 0u);
+    EXPECT_NE(window_, child);
     EXPECT_TRUE(fullScreen(shotWhen(fullScreen)));
 }
 

@@ -1,0 +1,247 @@
+// The memory of the game played through the launcher, beside the game
+// alone, full screen on virtual X servers of 1920 x 1080 and 3840 x 2160.
+//
+//   launcher_memory_bench [ROUNDS]     (3 by default)
+//
+// Each round, at each size, runs vntplay alone until its table is drawn
+// (the trace's first "balance" line) and then vntstart, whose pauses are
+// ended with the space bar until it has started vntplay and that game's
+// table is drawn. One second later the resident memory of each program is
+// read (VmRSS of /proc/PID/status), its proportional share (Pss of
+// /proc/PID/smaps_rollup: a page that several processes map counts a share
+// for each, so the pair's sum counts a page they share once, but the share
+// moves with whatever else maps the libraries) and its private memory
+// (Private_Clean + Private_Dirty: the pages no other process maps). The
+// table shows the medians. What the pair holds beyond the game alone is,
+// in private memory, the launcher's private memory and what the game holds
+// more as a child; the limit: at most 5 MB. Prints every figure; asserts
+// none.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../tests/window/xsession.h"
+#include "../stats.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr double kLimitMb = 5;
+
+// A value in kB of a /proc file's "Key:   N kB" line; -1 when absent.
+long procKb(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+    return -1;
+}
+
+struct Memory {
+    double rssMb = -1, pssMb = -1, privateMb = -1;
+};
+
+Memory memoryOf(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    return {procKb(proc + "/status", "VmRSS") / 1024.0,
+            procKb(proc + "/smaps_rollup", "Pss") / 1024.0,
+            (procKb(proc + "/smaps_rollup", "Private_Clean") +
+             procKb(proc + "/smaps_rollup", "Private_Dirty")) /
+                1024.0};
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool hasLine(const std::string& text, const std::string& prefix) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// The child of `parent` running `name`, or -1.
+pid_t childNamed(pid_t parent, const std::string& name) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string stat = readText(entry.path() / "stat");
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        if (stat.substr(open + 1, close - open - 1) != name) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) return static_cast<pid_t>(std::atol(entry.path().filename().c_str()));
+    }
+    return -1;
+}
+
+pid_t spawn(const std::string& program) {
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+void end(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+struct Round {
+    Memory game, launcher, child;
+};
+
+// Waits until `done` holds, at most 120 s; `meanwhile` runs between looks.
+template <class Done, class Meanwhile>
+bool waitFor(Done done, Meanwhile meanwhile) {
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(120)) {
+        if (done()) return true;
+        meanwhile();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+bool measure(const fs::path& trace, Round& round) {
+    // The game alone.
+    fs::remove(trace);
+    const pid_t game = spawn(GAME_PROGRAM);
+    const bool drawn = waitFor([&] { return hasLine(readText(trace), "balance "); }, [] {});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (drawn) round.game = memoryOf(game);
+    end(game);
+
+    // The launcher and the game it started.
+    fs::remove(trace);
+    const pid_t launcher = spawn(LAUNCHER_PROGRAM);
+    const bool through = waitFor(
+        [&] {
+            const std::string t = readText(trace);
+            return hasLine(t, "start vntplay") && hasLine(t, "balance ");
+        },
+        [&] {
+            if (!hasLine(readText(trace), "start vntplay"))
+                static_cast<void>(std::system("xdotool key space >/dev/null 2>&1"));
+        });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const pid_t child = childNamed(launcher, "vntplay");
+    if (through && child > 0) {
+        round.launcher = memoryOf(launcher);
+        round.child = memoryOf(child);
+    }
+    end(launcher);
+    return drawn && through && child > 0;
+}
+
+using benchstats::medianOf;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::string missing = wintest::missingTools();
+    if (!missing.empty()) {
+        std::printf("launcher_memory_bench: missing %s\n", missing.c_str());
+        return 1;
+    }
+    // The settings file in a folder of our own; nothing else is written.
+    char scratch[] = "/tmp/vnt-launcher-memory-XXXXXX";
+    if (mkdtemp(scratch) == nullptr) return 1;
+    const fs::path dir = scratch;
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    const fs::path trace = dir / "trace.txt";
+    setenv("VANTOREL_TRACE", trace.c_str(), 1);
+    setenv("VANTOREL_FULLSCREEN", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const char* name : {"VANTOREL_HOST", "VANTOREL_HANDOFF", "VANTOREL_SCALE",
+                             "VANTOREL_ASPECT", "VANTOREL_SCRIPT", "SDL_VIDEODRIVER"})
+        unsetenv(name);
+    if (chdir(DATA_DIRECTORY) != 0) std::printf("cannot enter %s\n", DATA_DIRECTORY);
+
+    std::printf(
+        "launcher_memory_bench: %d rounds, full screen; medians in MB (RSS: resident; "
+        "PSS: the proportional share; private: mapped by no other process)\n\n",
+        rounds);
+    std::printf("%-11s %-26s %10s %10s %10s\n", "screen", "", "RSS", "PSS", "private");
+    bool clean = true;
+    for (const char* screen : {"1920x1080x24", "3840x2160x24"}) {
+        wintest::XServer server(screen);
+        if (!server.running() || !server.startWindowManager()) {
+            std::printf("%-11s no X server: %s\n", screen, server.error().c_str());
+            clean = false;
+            continue;
+        }
+        std::vector<Round> runs;
+        for (int i = 0; i < rounds; ++i) {
+            Round round;
+            if (measure(trace, round))
+                runs.push_back(round);
+            else
+                clean = false;
+        }
+        if (runs.empty()) {
+            std::printf("%-11s NOT MEASURED (the game did not reach its table)\n", screen);
+            continue;
+        }
+        auto median = [&](auto field) {
+            std::vector<double> v;
+            for (const Round& r : runs) v.push_back(field(r));
+            return medianOf(v);
+        };
+        const double gameRss = median([](const Round& r) { return r.game.rssMb; });
+        const double gamePss = median([](const Round& r) { return r.game.pssMb; });
+        const double gamePrivate = median([](const Round& r) { return r.game.privateMb; });
+        const double launcherRss = median([](const Round& r) { return r.launcher.rssMb; });
+        const double launcherPss = median([](const Round& r) { return r.launcher.pssMb; });
+        const double launcherPrivate = median([](const Round& r) { return r.launcher.privateMb; });
+        const double childRss = median([](const Round& r) { return r.child.rssMb; });
+        const double childPss = median([](const Round& r) { return r.child.pssMb; });
+        const double childPrivate = median([](const Round& r) { return r.child.privateMb; });
+        // Beyond the game alone: the launcher, and the game's own growth as a child.
+        const double beyond = median([](const Round& r) {
+            return r.launcher.privateMb + (r.child.privateMb - r.game.privateMb);
+        });
+        const std::string size = std::string(screen).substr(0, std::string(screen).rfind('x'));
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", size.c_str(), "vntplay alone",
+                    gameRss, gamePss, gamePrivate);
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "vntstart while it plays",
+                    launcherRss, launcherPss, launcherPrivate);
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "vntplay started by it",
+                    childRss, childPss, childPrivate);
+        std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "the pair beyond the game",
+                    launcherRss + childRss - gameRss, launcherPss + childPss - gamePss, beyond);
+        std::printf("%-11s %-26s limit %.0f MB (private memory): %s\n", "", "", kLimitMb,
+                    beyond <= kLimitMb ? "within" : "OVER");
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return clean ? 0 : 1;
+}
