@@ -41,8 +41,8 @@ set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
 # The native build runs as a make of its own, not a part of this one's jobs.
 add_custom_target(vnt_native_data
   COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
-          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform_core vnt_data
-  BYPRODUCTS ${native_glyphs} ${native_data}
+          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
+  BYPRODUCTS ${native_glyphs} ${VANTOREL_NATIVE_BUILD}/generated/window_icon.cpp ${native_data}
   COMMENT "Making the data files and the character shapes with the native tools")
 
 set(VANTOREL_DATADIR ".")
