@@ -206,7 +206,7 @@ HICON makeIcon() {
     return icon;
 }
 
-Win32Host::Win32Host(const std::string& programName) {
+Win32Host::Win32Host(const std::string& /*programName*/) {
     QueryPerformanceFrequency(&frequency_);
     QueryPerformanceCounter(&started_);
     const char* mouse = std::getenv("VANTOREL_MOUSE");
@@ -275,7 +275,7 @@ Win32Host::Win32Host(const std::string& programName) {
     window_ = CreateWindowExW(0, kClassName, L"Vantorel", style, x, y, w, h, nullptr, nullptr,
                               instance, nullptr);
     if (window_ == nullptr)
-        throw ProgramError{programName,
+        throw ProgramError{"window",
                            "cannot open a window (error " + std::to_string(GetLastError()) + ")"};
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ShowWindow(window_, SW_SHOWNORMAL);

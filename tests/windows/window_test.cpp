@@ -1,0 +1,150 @@
+// The Win32 window host under wine in a virtual X server: vntplay.exe opens
+// a 4:3 window whose page, read from the X screen, is the headless table
+// shot sharply scaled by the window host's arithmetic; keys sent to it
+// place a bet and spin (the trace shows both); closing the window ends the
+// game with status 0.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/window/scale.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/window/xsession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kOut = VNT_WINDOWS_OUT;
+const fs::path kBuild = kOut / "build";
+const fs::path kPrefix = kOut / "wine-prefix";
+
+// The prefix's wine server ends, with the windowless desktop the headless
+// runs left it: the next program starts one on this test's X server. At
+// the test's end it ends again, so that none outlives the X server.
+void endWineServer() {
+    wintest::command("WINEPREFIX='" + kPrefix.string() + "' wineserver -k >/dev/null 2>&1; " +
+                     "WINEPREFIX='" + kPrefix.string() + "' wineserver -w >/dev/null 2>&1");
+}
+
+struct WineServerEnds {
+    WineServerEnds() { endWineServer(); }
+    ~WineServerEnds() { endWineServer(); }
+};
+
+bool traced(const std::string& path, const std::string& start, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        for (const std::string& line : vnt::testing::readLines(path))
+            if (line.starts_with(start)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST(WindowsWindow, ShowsTheTableTakesKeysAndClosesWithZero) {
+    const std::string skipped = vnt::testing::readText((kOut / "skipped").string());
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    const std::string missing = wintest::missingTools();
+    if (!missing.empty()) {
+        if (wintest::everyTestRequired()) FAIL() << "missing: " << missing;
+        GTEST_SKIP() << "missing: " << missing;
+    }
+    ASSERT_TRUE(fs::exists(kBuild / "vntplay.exe"));
+
+    // The table as the headless host draws it, at the first prompt.
+    const vnt::testing::ProgramRun headless = vnt::testing::runProgram(
+        "vntplay", "idle\nshot table\n",
+        vnt::testing::RunOptions().withMouse(false).atClock("12:00:00.00"));
+    const vnt::testing::Shot table = vnt::testing::readShot(headless, "table");
+    ASSERT_TRUE(table.ok) << headless.errors;
+
+    wintest::XServer x;
+    ASSERT_TRUE(x.running()) << x.error();
+    const WineServerEnds wineServer;
+    wintest::TemporaryFolder folder;
+    const std::string trace = folder.path() + "/trace.txt";
+    wintest::Probe game({{"WINEPREFIX", kPrefix.string()},
+                         {"WINEDEBUG", "-all"},
+                         {"VANTOREL_TRACE", "Z:" + trace},
+                         {"VANTOREL_MOUSE", "0"},
+                         {"VANTOREL_CLOCK", "12:00:00.00"},
+                         {"VANTOREL_SCALE", "1"}},
+                        "/usr/bin/wine", {(kBuild / "vntplay.exe").string()});
+    ASSERT_TRUE(traced(trace, "balance 100", 60)) << game.errors();
+
+    std::vector<unsigned long> windows;
+    for (int i = 0; i < 100 && windows.empty(); ++i) {
+        windows = wintest::visibleGameWindows();
+        if (windows.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(windows.size(), 1u);
+    const unsigned long window = windows.front();
+    std::istringstream geometry(wintest::command("xdotool getwindowgeometry --shell " +
+                                                 std::to_string(window) + " 2>/dev/null"));
+    int left = 0, top = 0, width = 0, height = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.starts_with("X=")) left = std::stoi(line.substr(2));
+        if (line.starts_with("Y=")) top = std::stoi(line.substr(2));
+        if (line.starts_with("WIDTH=")) width = std::stoi(line.substr(6));
+        if (line.starts_with("HEIGHT=")) height = std::stoi(line.substr(7));
+    }
+    // VANTOREL_SCALE=1: the page at the monitor's shape, 640 x 480.
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+
+    // The page as the window shows it: the headless shot, sharply scaled.
+    const auto xs = vnt::platform::window::axisScale(640, 640);
+    const auto ys = vnt::platform::window::axisScale(350, 480);
+    std::vector<uint32_t> expected(640 * 480), rowA, rowB;
+    vnt::platform::window::scalePage(table.rgb, xs, ys, 0, 0, 640, 480, expected.data(), 640, rowA,
+                                     rowB);
+    int differing = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const wintest::Shot screen = wintest::screenshot();
+        differing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x0 = 0; x0 < 640; ++x0)
+                differing += (screen.at(left + x0, top + y) & 0xFFFFFF) !=
+                             (expected[static_cast<size_t>(y) * 640 + x0] & 0xFFFFFF);
+        if (differing == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the window that are not the table's";
+
+    // A bet of 5 on 12 from the keyboard, then a spin.
+    // Wine takes keys from the keyboard (XTEST) into the window that has
+    // the focus, not events sent to a window.
+    wintest::command("xdotool windowfocus --sync " + std::to_string(window) + " 2>/dev/null");
+    // The game empties the keyboard's queue as a field opens, as the old
+    // keyboard handler did: each step is sent after the one before has
+    // been taken (a pause for the pace, not a measure).
+    auto send = [&](const std::string& what) {
+        wintest::command("xdotool " + what + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    };
+    // Wine reads the keyboard's state on its first key: a Shift alone,
+    // which the game never sees, goes first.
+    send("key shift");
+    send("key b");
+    send("type 12");
+    send("key Return");
+    send("type 5");
+    send("key Return");
+    EXPECT_TRUE(traced(trace, "bet 12 5", 20))
+        << vnt::testing::readText(trace) << "focus: " << wintest::command("xdotool getwindowfocus");
+    send("key s");
+    EXPECT_TRUE(traced(trace, "outcome", 30));
+
+    wintest::requestClose(window);
+    EXPECT_EQ(game.exitStatus(30), 0) << game.errors();
+    EXPECT_TRUE(traced(trace, "end vntplay 0", 5));
+}
+
+}  // namespace
