@@ -147,4 +147,64 @@ TEST(WindowsWindow, ShowsTheTableTakesKeysAndClosesWithZero) {
     EXPECT_TRUE(traced(trace, "end vntplay 0", 5));
 }
 
+// Sends `key` to the only visible game window, if there is one.
+void keyToTheWindow(const std::string& key) {
+    const std::vector<unsigned long> windows = wintest::visibleGameWindows();
+    if (windows.size() != 1) return;
+    wintest::command("xdotool windowfocus --sync " + std::to_string(windows[0]) + " 2>/dev/null");
+    wintest::command("xdotool key " + key + " 2>/dev/null");
+}
+
+// Whether the trace has a line starting with `start` within `seconds`,
+// sending `key` to the window every quarter second until then.
+bool keysUntil(const std::string& key, const std::string& trace, const std::string& start,
+               double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (traced(trace, start, 0.25)) return true;
+        keyToTheWindow(key);
+    }
+    return false;
+}
+
+// vntstart.exe in the window: Space cuts the launcher's pauses short until
+// the game it starts shows its table; Esc and Y leave the game, which ends
+// the launcher too, with 0, and no hand-over file is left in %TEMP%.
+TEST(WindowsWindow, TheLauncherReachesTheGameAndBack) {
+    const std::string skipped = vnt::testing::readText((kOut / "skipped").string());
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    const std::string missing = wintest::missingTools();
+    if (!missing.empty()) {
+        if (wintest::everyTestRequired()) FAIL() << "missing: " << missing;
+        GTEST_SKIP() << "missing: " << missing;
+    }
+    ASSERT_TRUE(fs::exists(kBuild / "vntstart.exe"));
+    wintest::XServer x;
+    ASSERT_TRUE(x.running()) << x.error();
+    const WineServerEnds wineServer;
+    wintest::TemporaryFolder folder;
+    const std::string trace = folder.path() + "/trace.txt";
+    wintest::Probe launcher({{"WINEPREFIX", kPrefix.string()},
+                             {"WINEDEBUG", "-all"},
+                             {"VANTOREL_TRACE", "Z:" + trace},
+                             {"VANTOREL_MOUSE", "0"},
+                             {"VANTOREL_SCALE", "1"}},
+                            "/usr/bin/wine", {(kBuild / "vntstart.exe").string()});
+    ASSERT_TRUE(traced(trace, "start vntstart", 60)) << launcher.errors();
+    keyToTheWindow("shift");
+    ASSERT_TRUE(keysUntil("space", trace, "start vntplay", 120))
+        << vnt::testing::readText(trace) << launcher.errors();
+    ASSERT_TRUE(traced(trace, "balance 100", 30)) << vnt::testing::readText(trace);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    keyToTheWindow("Escape");
+    ASSERT_TRUE(keysUntil("y", trace, "end vntstart", 120)) << vnt::testing::readText(trace);
+    EXPECT_TRUE(traced(trace, "end vntplay 0", 1)) << vnt::testing::readText(trace);
+    EXPECT_TRUE(traced(trace, "end vntstart 0", 1)) << vnt::testing::readText(trace);
+    EXPECT_EQ(launcher.exitStatus(30), 0) << launcher.errors();
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(kPrefix / "drive_c" / "users", error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        EXPECT_FALSE(it->path().filename().string().starts_with("vantorel-handoff")) << it->path();
+}
+
 }  // namespace
