@@ -29,6 +29,10 @@ cmake -S "$source" -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$source/platform/wind
   -DCMAKE_BUILD_TYPE=Release -DVANTOREL_WERROR=ON -DVANTOREL_NATIVE_BUILD="$native" >"$out/configure.log"
 cmake --build "$out/build" -j"$jobs" >"$out/build.log" 2>&1 || { tail -n 40 "$out/build.log" >&2; exit 1; }
 
+# The bare Win32 window the window test measures the game's start against.
+x86_64-w64-mingw32-g++-posix -O2 -static -o "$out/bare-window.exe" \
+  "$source/tests/windows/bare_window.cpp" -lgdi32 -luser32
+
 # A wine prefix of this run's own: the one of the last run goes when it is
 # ours (marked by the file below), and a folder of that name that is not
 # ours stops the tests.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -48,6 +49,22 @@ bool traced(const std::string& path, const std::string& start, double seconds) {
     return false;
 }
 
+// The time from the start of the bare Win32 window to its first paint;
+// -1 when it does not show.
+double bareWindowStart() {
+    double bare = -1;
+    const auto bareStarted = std::chrono::steady_clock::now();
+    wintest::Probe window({{"WINEPREFIX", kPrefix.string()}, {"WINEDEBUG", "-all"}},
+                          "/usr/bin/wine", {(kOut / "bare-window.exe").string()});
+    if (window.nextLine(60).starts_with("shown"))
+        bare =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - bareStarted).count();
+    const std::string ids = wintest::command("xdotool search --name 'Bare window' 2>/dev/null");
+    if (!ids.empty()) wintest::requestClose(std::stoul(ids));
+    window.exitStatus(10);
+    return bare;
+}
+
 TEST(WindowsWindow, ShowsTheTableTakesKeysAndClosesWithZero) {
     const std::string skipped = vnt::testing::readText((kOut / "skipped").string());
     if (!skipped.empty()) GTEST_SKIP() << skipped;
@@ -70,6 +87,11 @@ TEST(WindowsWindow, ShowsTheTableTakesKeysAndClosesWithZero) {
     const WineServerEnds wineServer;
     wintest::TemporaryFolder folder;
     const std::string trace = folder.path() + "/trace.txt";
+    // The bare window twice: the first start also starts the wine server
+    // and its desktop, the second, like the game's, finds them running.
+    bareWindowStart();
+    const double bare = bareWindowStart();
+    const auto started = std::chrono::steady_clock::now();
     wintest::Probe game({{"WINEPREFIX", kPrefix.string()},
                          {"WINEDEBUG", "-all"},
                          {"VANTOREL_TRACE", "Z:" + trace},
@@ -78,6 +100,8 @@ TEST(WindowsWindow, ShowsTheTableTakesKeysAndClosesWithZero) {
                          {"VANTOREL_SCALE", "1"}},
                         "/usr/bin/wine", {(kBuild / "vntplay.exe").string()});
     ASSERT_TRUE(traced(trace, "balance 100", 60)) << game.errors();
+    const double toTheTable =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::vector<unsigned long> windows;
     for (int i = 0; i < 100 && windows.empty(); ++i) {
@@ -117,6 +141,18 @@ TEST(WindowsWindow, ShowsTheTableTakesKeysAndClosesWithZero) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(differing, 0) << "pixels of the window that are not the table's";
+
+    // Figures, printed: the time from the start to the table beside a bare
+    // Win32 window's start under the same wine, and the CPU the game uses
+    // waiting at the table's prompt.
+    const long before = wintest::cpuTicks(game.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long after = wintest::cpuTicks(game.pid());
+    const double cpu = 100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / 3.0;
+    std::printf(
+        "start to the table under wine: %.2f s (a bare Win32 window: %.2f s); "
+        "CPU at the table's prompt: %.1f %% of a core (limit: under 1 %%, a figure)\n",
+        toTheTable, bare, cpu);
 
     // A bet of 5 on 12 from the keyboard, then a spin.
     // Wine takes keys from the keyboard (XTEST) into the window that has
