@@ -32,9 +32,11 @@
 #include "platform/keycodes.h"
 #include "platform/overlay.h"
 #include "platform/render.h"
+#include "platform/report.h"
 #include "platform/timeofday.h"
 #include "platform/window/icon.h"
 #include "platform/window/scale.h"
+#include "platform/window/settings.h"
 
 namespace vnt::platform {
 
@@ -124,7 +126,7 @@ public:
     void wait(double deadline, WaitKind kind) override;
     void frameStep() override;
     void beep() override {
-        std::thread([] { Beep(800, 150); }).detach();
+        if (!settings_.mute) std::thread([] { Beep(800, 150); }).detach();
     }
     int runChild(const std::string& program, ScreenImage& screen,
                  const ChildValues& given) override;
@@ -164,6 +166,8 @@ private:
     ChildValues given_;
     std::vector<uint32_t> rgb_, frame_, rowA_, rowB_;
     window::Scaling scaling_;
+    std::string settingsPath_;  // %APPDATA%\Vantorel\settings; the top program keeps it
+    Settings settings_, savedSettings_;
     int frameW_ = 0, frameH_ = 0;
 };
 
@@ -224,23 +228,40 @@ Win32Host::Win32Host(const std::string& /*programName*/) {
     handoffPath_ = parent.path;
     given_ = std::move(parent.given);
 
+    // The settings of the last run (full screen, scale, window size,
+    // mute); the top program writes them back at its end.
+    std::string warning;
+    settingsPath_ = settingsPath();
+    savedSettings_ = loadSettings(settingsPath_, warning);
+    if (!warning.empty()) report(warning);
+    settings_ = savedSettings_;
+
     // The page at the monitor's shape, as large as a whole multiple of
-    // 640 x 480 that fits the work area (VANTOREL_SCALE=N asks for N).
+    // 640 x 480 that fits the work area (VANTOREL_SCALE=N asks for N), or
+    // the window's size of the last run.
     RECT work{0, 0, 1280, 960};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     int scale = 1;
     while (640 * (scale + 1) <= (work.right - work.left) * 9 / 10 &&
            480 * (scale + 1) <= (work.bottom - work.top) * 9 / 10)
         ++scale;
-    if (const char* asked = std::getenv("VANTOREL_SCALE"); asked != nullptr)
+    const char* asked = std::getenv("VANTOREL_SCALE");
+    if (asked != nullptr)
         scale = std::clamp(std::atoi(asked), 1, 8);
+    else if (settings_.scale > 0)
+        scale = std::clamp(settings_.scale, 1, 8);
     const DWORD style = WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, 640 * scale, 480 * scale};
+    if (asked == nullptr && settings_.scale == 0 && settings_.windowWidth > 0 &&
+        settings_.windowHeight > 0)
+        frame = RECT{0, 0, std::min(settings_.windowWidth, int(work.right - work.left)),
+                     std::min(settings_.windowHeight, int(work.bottom - work.top))};
     AdjustWindowRect(&frame, style, FALSE);
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
     int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    bool full = std::getenv("VANTOREL_FULLSCREEN") != nullptr &&
-                std::string_view(std::getenv("VANTOREL_FULLSCREEN")) == "1";
+    bool full = settings_.fullScreen;
+    if (const char* asked = std::getenv("VANTOREL_FULLSCREEN"); asked != nullptr)
+        full = std::string_view(asked) == "1";
     if (!handoffPath_.empty()) {
         // The parent's screen, place and size.
         shown_ = parent.handoff.screen;
@@ -285,6 +306,19 @@ Win32Host::Win32Host(const std::string& /*programName*/) {
 }
 
 Win32Host::~Win32Host() {
+    if (handoffPath_.empty() && window_ != nullptr && !settingsPath_.empty()) {
+        // The top program remembers full screen and the window's size.
+        Settings now = settings_;
+        now.fullScreen = fullScreen_;
+        RECT client{};
+        if (!fullScreen_ && GetClientRect(window_, &client) && client.right > 0 &&
+            client.bottom > 0 && !IsIconic(window_)) {
+            now.windowWidth = std::min<int>(client.right, kMaxWindowSide);
+            now.windowHeight = std::min<int>(client.bottom, kMaxWindowSide);
+        }
+        std::string error;
+        if (!saveSettingsIfChanged(settingsPath_, savedSettings_, now, error)) report(error);
+    }
     if (!handoffPath_.empty()) {
         Handoff handoff;
         handoff.screen = shown_;

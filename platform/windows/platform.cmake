@@ -11,6 +11,7 @@ add_library(vnt_platform STATIC
   windows/child.cpp
   windows/host.cpp
   window/scale.cpp
+  window/settings.cpp
   ${VANTOREL_NATIVE_BUILD}/generated/window_icon.cpp)
 target_include_directories(vnt_platform PRIVATE windows/compat/sdl)
 add_dependencies(vnt_platform vnt_native_data)

@@ -181,6 +181,15 @@ TEST(WindowsWindow, ShowsTheTableTakesKeysAndClosesWithZero) {
     wintest::requestClose(window);
     EXPECT_EQ(game.exitStatus(30), 0) << game.errors();
     EXPECT_TRUE(traced(trace, "end vntplay 0", 5));
+
+    // The window's size is remembered in %APPDATA%\Vantorel\settings.
+    std::string settings;
+    for (const auto& user : fs::directory_iterator(kPrefix / "drive_c" / "users"))
+        if (fs::exists(user.path() / "AppData/Roaming/Vantorel/settings"))
+            settings = vnt::testing::readText(
+                (user.path() / "AppData/Roaming/Vantorel/settings").string());
+    EXPECT_NE(settings.find("window-width=640\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("window-height=480\n"), std::string::npos) << settings;
 }
 
 // Sends `key` to the only visible game window, if there is one.
