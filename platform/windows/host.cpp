@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -134,6 +135,11 @@ public:
         return platform::givenValue(given_, name);
     }
     void programEnds(int /*status*/) override {}
+    void showError(const std::string& message) override {
+        if (window_ != nullptr) ShowWindow(window_, SW_HIDE);
+        const std::wstring text = std::filesystem::path(message).wstring();
+        MessageBoxW(nullptr, text.c_str(), L"Vantorel", MB_OK | MB_ICONERROR);
+    }
 
     LRESULT handle(HWND window, UINT message, WPARAM w, LPARAM l);
 

@@ -32,7 +32,10 @@ include_directories(${CMAKE_SOURCE_DIR})
 # open in binary mode (platform/windows/child.cpp sets it at the start).
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/platform/windows/compat/posix.h")
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-add_link_options(-static)
+# Programs of the windowed kind (-mwindows): started from the desktop, they
+# open no console of their own; reports go to standard error where there
+# is one, and to the player in a message box.
+add_link_options(-static -mwindows)
 
 include(${CMAKE_SOURCE_DIR}/assets/pictures/pictures.cmake)
 set(VANTOREL_WINDOWS_DATA ASCII.VEC ${VANTOREL_PICTURE_FILES})

@@ -165,6 +165,29 @@ TEST(WindowsChain, LeavesNoHandoverFileInTemp) {
     EXPECT_TRUE(handoffFilesIn(users).empty()) << handoffFilesIn(users).front();
 }
 
+// A shot taken twice under one name replaces the first (Windows renames
+// onto a name only when asked to), and a script that runs out at a prompt
+// ends with status 3 and last.png, as natively.
+TEST(WindowsShots, ASecondShotOfOneNameReplacesTheFirst) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    const std::string script = "idle\nshot table\nkey b\nidle\nshot table\n";
+    const RunOptions options = RunOptions().withMouse(false).atClock("12:00:00.00");
+    const ProgramRun native = runProgram("vntplay", script, RunOptions(options).named("native"));
+    const ProgramRun windows = runUnderWine("vntplay", script, RunOptions(options).named("wine"));
+    ASSERT_EQ(native.status, 3) << native.errors;
+    EXPECT_EQ(windows.status, 3) << windows.errors;
+    EXPECT_EQ(windows.trace, native.trace);
+    EXPECT_EQ(lines(windows.errors), lines(native.errors));
+    for (const char* name : {"table", "last"}) {
+        const auto a = readShot(native, name);
+        const auto b = readShot(windows, name);
+        ASSERT_TRUE(a.ok && b.ok) << name;
+        EXPECT_TRUE(a.rgb == b.rgb) << name;
+    }
+    // The second shot is the one kept: the bet field is open on it.
+    EXPECT_TRUE(readShot(windows, "table").rgb == readShot(windows, "last").rgb);
+}
+
 // A child program that cannot be found is reported and the launcher goes
 // on, as natively: the cross build's folder without vntplay.exe.
 TEST(WindowsChain, AMissingChildIsReportedAsNatively) {
