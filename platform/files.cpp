@@ -10,6 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#ifdef _WIN32
+#include <filesystem>
+#endif
 
 namespace vnt::platform {
 
@@ -168,11 +171,20 @@ std::string writeFileSafely(const std::string& path, const std::string& bytes) {
         p += put;
         left -= static_cast<size_t>(put);
     }
+#ifndef _WIN32
     if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
+#endif
     if (::close(fd) != 0 && error == 0) error = errno;
-    // rename replaces the name itself: a link of that name is replaced, not
-    // the file it points to.
+        // rename replaces the name itself: a link of that name is replaced, not
+        // the file it points to. Windows replaces a name only when asked to,
+        // as the standard library's rename does.
+#ifdef _WIN32
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (error == 0 && renamed) error = EACCES;
+#else
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+#endif
     if (error != 0) {
         ::unlink(temporary.c_str());
         return "cannot write " + path + ": " + std::strerror(error);

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#ifdef _WIN32
+#include <filesystem>
+#endif
 
 #include "platform/files.h"
 
@@ -93,6 +96,14 @@ bool writeAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string settingsPath() {
+#ifdef _WIN32
+    // Windows keeps a program's settings in the roaming application data.
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0') return "";
+    std::string folder = appData;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return folder + "/Vantorel/settings";
+#endif
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
     if (config != nullptr && config[0] == '/') {
@@ -285,7 +296,16 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
         ::unlink(temporary.c_str());
         return false;
     }
+#ifdef _WIN32
+    // Windows replaces a name only when asked to, as the standard
+    // library's rename does.
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) errno = EACCES;
+    if (renamed) {
+#else
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
+#endif
         error = systemError("cannot replace " + path, errno);
         ::unlink(temporary.c_str());
         return false;
