@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #ifdef _WIN32
-#include <filesystem>
+// Windows: the identity, the writing and the removing of files are in
+// platform/windows/files.cpp.
+#include "platform/windows/files.h"
 #endif
 
 namespace vnt::platform {
@@ -53,7 +55,11 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
     }
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
+#ifdef _WIN32
+    if (known) out.identity = identityOfDescriptor(fd);
+#else
     if (known) out.identity = identityOf(info);
+#endif
     if (!known || !S_ISREG(info.st_mode)) {
         out.fault = FileFault::NotRegular;
         out.message = path + " is " + kindOfFile(info.st_mode) + ", not a regular file";
@@ -91,6 +97,8 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
     }
     return out;
 }
+
+#ifndef _WIN32  // the Windows forms of what follows: platform/windows/files.cpp
 
 namespace {
 
@@ -171,20 +179,11 @@ std::string writeFileSafely(const std::string& path, const std::string& bytes) {
         p += put;
         left -= static_cast<size_t>(put);
     }
-#ifndef _WIN32
     if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
-#endif
     if (::close(fd) != 0 && error == 0) error = errno;
-        // rename replaces the name itself: a link of that name is replaced, not
-        // the file it points to. Windows replaces a name only when asked to,
-        // as the standard library's rename does.
-#ifdef _WIN32
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (error == 0 && renamed) error = EACCES;
-#else
+    // rename replaces the name itself: a link of that name is replaced, not
+    // the file it points to.
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-#endif
     if (error != 0) {
         ::unlink(temporary.c_str());
         return "cannot write " + path + ": " + std::strerror(error);
@@ -225,5 +224,7 @@ FileIdentity identityOf(const struct ::stat& info) {
     identity.changedNanoseconds = static_cast<long long>(info.st_ctim.tv_nsec);
     return identity;
 }
+
+#endif  // _WIN32
 
 }  // namespace vnt::platform

@@ -82,7 +82,7 @@ bool makeDirectories(const std::string& dir, std::string& error) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
+[[maybe_unused]] bool writeAll(int fd, const std::string& text) {  // not on Windows
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -270,6 +270,12 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     if (slash != std::string::npos && slash > 0 && !makeDirectories(dir, error)) return false;
+#ifdef _WIN32
+    // Windows: the same checks and the same one-step replacement, in the
+    // Win32 way (platform/windows/files.cpp).
+    error = writeFileSafely(path, settingsText(settings));
+    return error.empty();
+#else
     // A FIFO, a device or a directory of that name is not ours to replace.
     struct stat there {};
     if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
@@ -296,21 +302,13 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
         ::unlink(temporary.c_str());
         return false;
     }
-#ifdef _WIN32
-    // Windows replaces a name only when asked to, as the standard
-    // library's rename does.
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) errno = EACCES;
-    if (renamed) {
-#else
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-#endif
         error = systemError("cannot replace " + path, errno);
         ::unlink(temporary.c_str());
         return false;
     }
     return true;
+#endif
 }
 
 bool saveSettingsIfChanged(const std::string& path, Settings& saved, const Settings& current,

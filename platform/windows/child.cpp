@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cwctype>
 #include <filesystem>
@@ -25,6 +26,7 @@
 
 #include "platform/datafiles.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/host.h"
 
 namespace vnt::platform {
@@ -44,8 +46,13 @@ constexpr int kInterruptedStatus = 130;
 
 // What the console handler needs; it runs on a thread of its own.
 CRITICAL_SECTION filesLock;
-std::wstring givenHandoff;  // the hand-over file this program was given
-std::wstring madeHandoff;   // the one it made for its child
+// A hand-over file this program may remove, and the file it must still be.
+struct OwnHandoff {
+    std::string path;
+    FileIdentity identity;
+};
+OwnHandoff givenHandoff;  // the one this program was given and read
+OwnHandoff madeHandoff;   // the one it made for its child
 volatile LONG childRunning = 0;
 volatile LONG pendingEvent = 0;
 
@@ -53,10 +60,11 @@ std::wstring wide(const std::string& text) { return std::filesystem::path(text).
 
 [[noreturn]] void endByEvent() {
     EnterCriticalSection(&filesLock);
-    if (!madeHandoff.empty()) DeleteFileW(madeHandoff.c_str());
-    if (!givenHandoff.empty()) DeleteFileW(givenHandoff.c_str());
-    madeHandoff.clear();
-    givenHandoff.clear();
+    // Only while the name still leads to the very file that is ours.
+    for (OwnHandoff* own : {&madeHandoff, &givenHandoff})
+        if (!own->path.empty() && own->identity.known()) removeOwnFile(own->path, own->identity);
+    madeHandoff = {};
+    givenHandoff = {};
     LeaveCriticalSection(&filesLock);
     ExitProcess(kInterruptedStatus);
 }
@@ -99,17 +107,39 @@ struct Handle {
 void handleSignals() {
     InitializeCriticalSection(&filesLock);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    // A child of ours knows its parent's process id: only then is the
-    // hand-over file one that a parent made for it, which it may remove.
-    const char* given = std::getenv("VANTOREL_HANDOFF");
+}
+
+std::string parentIsGone() {
     const char* parent = std::getenv("VANTOREL_PARENT_PID");
-    if (given == nullptr || *given == '\0' || parent == nullptr) return;
+    if (parent == nullptr) return "";
+    const std::string text = parent;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long named = std::strtoul(parent, &end, 10);
+    bool alive = false;
+    if (!text.empty() && *end == '\0' && errno == 0 && named != 0 && named <= 0xFFFFFFFFul) {
+        Handle process{OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(named))};
+        alive = process.h != nullptr && WaitForSingleObject(process.h, 0) == WAIT_TIMEOUT;
+    }
+    if (!alive)
+        return "VANTOREL_PARENT_PID is '" + text +
+               "', but no such process runs: the program that made it is gone";
+    return "";
+}
+
+void ownGivenHandoff(const std::string& path, const FileIdentity& identity) {
     EnterCriticalSection(&filesLock);
-    givenHandoff = wide(given);
+    givenHandoff = {path, identity};
     LeaveCriticalSection(&filesLock);
 }
 
-std::string makeHandoffFile() {
+void ownMadeHandoff(const std::string& path, const FileIdentity& identity) {
+    EnterCriticalSection(&filesLock);
+    if (path == madeHandoff.path) madeHandoff.identity = identity;
+    LeaveCriticalSection(&filesLock);
+}
+
+std::string makeHandoffFile(const std::string& bytes) {
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH)
@@ -121,14 +151,38 @@ std::string makeHandoffFile() {
         const std::wstring path = std::wstring(folder) + L"vantorel-handoff-" +
                                   std::to_wstring(GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(GetTickCount() + ++counter) + L".tmp";
+        const std::string name = std::filesystem::path(path).string();
         EnterCriticalSection(&filesLock);
         const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_TEMPORARY, nullptr);
-        if (file != INVALID_HANDLE_VALUE) madeHandoff = path;
+        if (file != INVALID_HANDLE_VALUE) madeHandoff = {name, FileIdentity{}};
         LeaveCriticalSection(&filesLock);
         if (file != INVALID_HANDLE_VALUE) {
+            // Written through the handle CREATE_NEW gave: the very file it
+            // made, whose identity is the one to find at the name later.
+            const char* p = bytes.data();
+            size_t left = bytes.size();
+            DWORD error = 0;
+            while (left > 0 && error == 0) {
+                DWORD put = 0;
+                const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+                if (!WriteFile(file, p, chunk, &put, nullptr) || put == 0)
+                    error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+                p += put;
+                left -= put;
+            }
             CloseHandle(file);
-            return std::filesystem::path(path).string();
+            EnterCriticalSection(&filesLock);
+            madeHandoff.identity = identityOfName(name);
+            if (error != 0) {
+                if (madeHandoff.identity.known()) removeOwnFile(name, madeHandoff.identity);
+                madeHandoff = {};
+            }
+            LeaveCriticalSection(&filesLock);
+            if (error != 0)
+                throw ProgramError{"runProgram", "cannot write the hand-over file " + name +
+                                                     " (error " + std::to_string(error) + ")"};
+            return name;
         }
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -140,15 +194,17 @@ std::string makeHandoffFile() {
                                          std::filesystem::path(folder).string()};
 }
 
-void removeHandoffFile(const std::string& path) {
-    const std::wstring name = wide(path);
+std::string removeHandoffFile(const std::string& path) {
     EnterCriticalSection(&filesLock);
-    // Only the file this program made is removed.
-    if (!madeHandoff.empty() && name == madeHandoff) {
-        DeleteFileW(name.c_str());
-        madeHandoff.clear();
-    }
+    std::string fault;
+    // Only the file this program made, while its name still leads to it.
+    if (madeHandoff.path.empty() || path != madeHandoff.path)
+        fault = path + " is left alone: this program did not make it";
+    else
+        fault = removeOwnFile(path, madeHandoff.identity);
+    if (path == madeHandoff.path) madeHandoff = {};
     LeaveCriticalSection(&filesLock);
+    return fault;
 }
 
 int spawnSibling(const std::string& program, const std::string& handoffPath) {

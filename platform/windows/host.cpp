@@ -121,6 +121,10 @@ public:
         return report;
     }
     void warpPointer(int x, int y) override;
+    void forgetPresses() override {
+        pump();  // the presses still in the message queue were made before, too
+        pressed_ = 0;
+    }
     void showPointer(bool shown) override { pointerShown_ = shown; }
     double now() override;
     double startTimeOfDay() override { return startTimeOfDay_; }

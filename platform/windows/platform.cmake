@@ -16,3 +16,6 @@ add_library(vnt_platform STATIC
 target_include_directories(vnt_platform PRIVATE windows/compat/sdl)
 add_dependencies(vnt_platform vnt_native_data)
 target_link_libraries(vnt_platform PUBLIC user32 gdi32 winmm)
+# Files in the Win32 way: identity by volume and file index, links never
+# followed (windows/files.cpp, in place of the POSIX half of files.cpp).
+target_sources(vnt_platform_core PRIVATE windows/files.cpp)
