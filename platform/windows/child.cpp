@@ -5,8 +5,9 @@
 // CreateProcessW with its full path: no shell, no search. It sees our
 // environment with the hand-over file of this start in place of any we were
 // given. The hand-over file lies in %TEMP%, made new (CREATE_NEW: a name
-// already there, a link included, is never opened) and removed only by the
-// program that made it. The child runs in a job that ends it when the
+// already there, a link included, is never opened) and removed only while
+// its name still leads to the very file that is ours (its volume and file
+// index, platform/windows/files.cpp). The child runs in a job that ends it when the
 // parent's last handle goes, however the parent died. Ctrl+C or Ctrl+Break
 // at the console, or the console closing, reach the child and us alike:
 // while the child runs we wait for it and then end, the files removed;
