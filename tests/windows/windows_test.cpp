@@ -216,4 +216,31 @@ TEST(WindowsChain, AMissingChildIsReportedAsNatively) {
     EXPECT_NE(run.errors.find("vntplay.exe cannot be started"), std::string::npos) << run.errors;
 }
 
+// A recording holds one program on Windows (no descriptor of the C library
+// is handed on to a child there): the launcher's start of the game while
+// recording ends the launcher with a clear word and status 2, the
+// recording so far kept, instead of a child writing to a file it has not.
+TEST(WindowsRecording, AChildProgramIsRefusedWithAClearWord) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    vnt::testing::ScratchDirectory scratch;
+    const fs::path recording = fs::path(scratch.path) / "chain-recording.txt";
+    const std::string script =
+        vnt::testing::readText((fs::path(VNT_WEB_SCRIPTS) / "chain.txt").string());
+    const ProgramRun run =
+        runUnderWine("vntstart", script,
+                     RunOptions()
+                         .withMouse(true)
+                         .atClock("12:00:00.00")
+                         .named("record-chain")
+                         .withArguments({"--record", "Z:" + recording.string()}));
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_NE(run.errors.find("cannot start vntplay while recording: on Windows a recording "
+                              "holds one program only"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(vnt::testing::tracePrefixCount(run, "start vntplay"), 0);
+    EXPECT_NE(vnt::testing::readText(recording.string()).find("vntstart ends with status 2"),
+              std::string::npos);
+}
+
 }  // namespace
