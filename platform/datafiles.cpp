@@ -4,13 +4,27 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vnt::platform {
 
 std::string programDirectory() {
+#ifdef _WIN32
+    std::wstring self(MAX_PATH, L'\0');
+    DWORD length;
+    while ((length = GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()))) == self.size())
+        self.resize(self.size() * 2);
+    if (length == 0) return ".";
+    self.resize(length);
+    return std::filesystem::path(self).parent_path().string();
+#else
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return ".";
     return self.parent_path().string();
+#endif
 }
 
 std::string findDataFile(const std::string& name) {

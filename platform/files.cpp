@@ -12,6 +12,12 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef _WIN32
+// Windows: the identity, the writing and the removing of files are in
+// platform/windows/files.cpp.
+#include "platform/windows/files.h"
+#endif
+
 namespace vnt::platform {
 
 std::string kindOfFile(unsigned mode) {
@@ -51,7 +57,11 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
     }
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
+#ifdef _WIN32
+    if (known) out.identity = identityOfDescriptor(fd);
+#else
     if (known) out.identity = identityOf(info);
+#endif
     if (!known || !S_ISREG(info.st_mode)) {
         out.fault = FileFault::NotRegular;
         out.message = path + " is " + kindOfFile(info.st_mode) + ", not a regular file";
@@ -89,6 +99,8 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
     }
     return out;
 }
+
+#ifndef _WIN32  // the Windows forms of what follows: platform/windows/files.cpp
 
 namespace {
 
@@ -142,26 +154,6 @@ std::string writeNewFileSafely(const std::string& path, const std::string& bytes
     }
     ::unlink(temporary.c_str());
     return "";
-}
-
-bool stampRegularFile(const std::string& path, FileStamp& stamp) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = static_cast<unsigned long long>(info.st_size);
-    stamp.modified = info.st_mtim.tv_sec;
-    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
-    stamp.changed = info.st_ctim.tv_sec;
-    stamp.changedNanoseconds = info.st_ctim.tv_nsec;
-    return true;
-}
-
-bool stampIsSettled(const FileStamp& stamp) {
-    timespec now{};
-    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-    constexpr long long kMargin = 2;
-    return stamp.modified < now.tv_sec - kMargin && stamp.changed < now.tv_sec - kMargin;
 }
 
 std::string writeFileSafely(const std::string& path, const std::string& bytes) {
@@ -233,6 +225,35 @@ FileIdentity identityOf(const struct ::stat& info) {
     identity.changed = static_cast<long long>(info.st_ctim.tv_sec);
     identity.changedNanoseconds = static_cast<long long>(info.st_ctim.tv_nsec);
     return identity;
+}
+
+#endif  // _WIN32
+
+// The stamp of a file, on both systems (whole seconds where the system's
+// stat gives no more).
+bool stampRegularFile(const std::string& path, FileStamp& stamp) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    stamp.device = static_cast<unsigned long long>(info.st_dev);
+    stamp.inode = static_cast<unsigned long long>(info.st_ino);
+    stamp.size = static_cast<unsigned long long>(info.st_size);
+#ifdef _WIN32
+    stamp.modified = static_cast<long long>(info.st_mtime);
+    stamp.changed = static_cast<long long>(info.st_ctime);
+#else
+    stamp.modified = info.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    stamp.changed = info.st_ctim.tv_sec;
+    stamp.changedNanoseconds = info.st_ctim.tv_nsec;
+#endif
+    return true;
+}
+
+bool stampIsSettled(const FileStamp& stamp) {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    if (now <= 0) return false;
+    constexpr long long kMargin = 2;
+    return stamp.modified < now - kMargin && stamp.changed < now - kMargin;
 }
 
 }  // namespace vnt::platform

@@ -201,7 +201,13 @@ RecordingHost::RecordingHost(std::unique_ptr<Host> inner, const std::string& pro
             fstat(static_cast<int>(n[0]), &info) != 0 || !S_ISREG(info.st_mode))
             throw ProgramError{"recording", "the recording handed over is not an open file"};
         fd_ = static_cast<int>(n[0]);
+#ifdef _WIN32
+        // A descriptor is not handed on to a child on Windows (runChild
+        // below refuses): a number given is none of ours.
+        throw ProgramError{"recording", "the recording handed over is not an open file"};
+#else
         fcntl(fd_, F_SETFD, FD_CLOEXEC);
+#endif
         double timeOfDay = 0, delay = 0;
         if (!parseDouble(inner_->givenValue(kTimeOfDayValue), timeOfDay) ||
             !parseDouble(inner_->givenValue(kDelayValue), delay) || timeOfDay < 0 ||
@@ -430,8 +436,17 @@ int RecordingHost::runChild(const std::string& program, ScreenImage& screen,
         std::to_string(x_) + " " + std::to_string(y_) + " " + std::to_string(held_);
 
     // The child inherits the file for as long as it runs.
-    fcntl(fd_, F_SETFD, 0);
     int status = -1;
+#ifdef _WIN32
+    // Windows hands no descriptor of the C library on to a program started
+    // by CreateProcessW: the child could not add to the recording.
+    (void)screen;
+    throw ProgramError{"recording", "cannot start " + program +
+                                        " while recording: on Windows a recording holds one "
+                                        "program only (record " +
+                                        program + " on its own)"};
+#else
+    fcntl(fd_, F_SETFD, 0);
     try {
         status = inner_->runChild(program, screen, out);
     } catch (...) {
@@ -439,6 +454,7 @@ int RecordingHost::runChild(const std::string& program, ScreenImage& screen,
         throw;
     }
     fcntl(fd_, F_SETFD, FD_CLOEXEC);
+#endif
 
     const std::map<std::string, std::string>& back = lastChildValues();
     double elapsed = 0, delay = 0;

@@ -119,9 +119,13 @@ std::unique_ptr<Host> replayingHost(const std::string& programName) {
     const std::string& file = commandLineOptions().replay;
     const bool child = file.empty() && readParentHandoff().given.count(kReplayValue) > 0;
     if (file.empty() && !child) return nullptr;
-    // The headless host reads its script from VANTOREL_SCRIPT, and so do
-    // the children it starts.
+        // The headless host reads its script from VANTOREL_SCRIPT, and so do
+        // the children it starts.
+#ifdef _WIN32
+    if (!file.empty()) _putenv_s("VANTOREL_SCRIPT", file.c_str());
+#else
     if (!file.empty()) setenv("VANTOREL_SCRIPT", file.c_str(), 1);
+#endif
     std::unique_ptr<Host> player = makeHeadlessHost(programName);
     std::unique_ptr<Host> window = makeScreenHost(programName);
     return std::make_unique<ReplayHost>(std::move(player), std::move(window), child);

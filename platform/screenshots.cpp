@@ -14,6 +14,9 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/png.h"
+#ifdef _WIN32
+#include "platform/windows/files.h"
+#endif
 
 namespace vnt::platform {
 
@@ -93,9 +96,15 @@ std::string makeFolders(const std::string& folder) {
             return "cannot make " + part + ": " + std::strerror(errno);
     }
     struct stat info {};
+#ifdef _WIN32  // no lstat: the link is told by its attributes
+    if (isLinkOnWindows(folder)) return folder + " is a link, which is not followed";
+    if (::stat(folder.c_str(), &info) != 0)
+        return "cannot make " + folder + ": " + std::strerror(errno);
+#else
     if (::lstat(folder.c_str(), &info) != 0)
         return "cannot make " + folder + ": " + std::strerror(errno);
     if (S_ISLNK(info.st_mode)) return folder + " is a link, which is not followed";
+#endif
     if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
     return "";
 }

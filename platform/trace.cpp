@@ -12,6 +12,9 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/trace_watch.h"
+#ifdef _WIN32
+#include "platform/windows/files.h"
+#endif
 
 namespace vnt::platform {
 
@@ -24,6 +27,12 @@ std::string traceFault(const char* path, int error) {
 // Whether the open file `fd` is our own standard output or error (a pipe
 // named /dev/stdout, for example), which is open already and never waits.
 bool isStandardStream(const struct stat& opened) {
+#ifdef _WIN32
+    // Windows: stat gives no file index to tell them by, and no name of
+    // ours leads to our own standard streams.
+    (void)opened;
+    return false;
+#endif
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
         struct stat info {};
         if (::fstat(stream, &info) == 0 && info.st_dev == opened.st_dev &&
@@ -43,6 +52,15 @@ bool isStandardStream(const struct stat& opened) {
 // and the reason.
 int openTraceFile(const char* path, std::string& fault) {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+#ifdef _WIN32
+    // Windows opens through a link (a reparse point) whatever the flags
+    // say: such a name is refused before it is opened.
+    if (isLinkOnWindows(path)) {
+        fault = std::string("cannot write ") + path +
+                ": it is a symbolic link, which is not followed on Windows";
+        return -1;
+    }
+#endif
     int fd = ::open(path, kFlags | O_CREAT | O_NOFOLLOW, 0666);
     bool throughLink = false;
     if (fd < 0 && errno == ELOOP) {
@@ -84,8 +102,10 @@ int openTraceFile(const char* path, std::string& fault) {
     }
     // The lines are written as a user expects of a terminal or a pipe:
     // each in full, waiting for room if need be.
+#ifndef _WIN32  // Windows never opened it without blocking
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+#endif
     return fd;
 }
 

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#ifdef _WIN32
+#include <filesystem>
+#endif
 
 #include "platform/files.h"
 
@@ -79,7 +82,7 @@ bool makeDirectories(const std::string& dir, std::string& error) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
+[[maybe_unused]] bool writeAll(int fd, const std::string& text) {  // not on Windows
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -93,6 +96,14 @@ bool writeAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string settingsPath() {
+#ifdef _WIN32
+    // Windows keeps a program's settings in the roaming application data.
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0') return "";
+    std::string folder = appData;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return folder + "/Vantorel/settings";
+#endif
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
     if (config != nullptr && config[0] == '/') {
@@ -259,6 +270,12 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     if (slash != std::string::npos && slash > 0 && !makeDirectories(dir, error)) return false;
+#ifdef _WIN32
+    // Windows: the same checks and the same one-step replacement, in the
+    // Win32 way (platform/windows/files.cpp).
+    error = writeFileSafely(path, settingsText(settings));
+    return error.empty();
+#else
     // A FIFO, a device or a directory of that name is not ours to replace.
     struct stat there {};
     if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
@@ -291,6 +308,7 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
         return false;
     }
     return true;
+#endif
 }
 
 bool saveSettingsIfChanged(const std::string& path, Settings& saved, const Settings& current,
