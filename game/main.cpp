@@ -21,13 +21,7 @@ int main(int argc, char** argv) {
         auto game = std::make_unique<vnt::GameProgram>();
         vnt::GameProgram& g = *game;
         vnt::attachHost(g.display, host);
-
-        vnt::clearScreen(g.display);
-        vnt::setScreenMode(g.display, vnt::ScreenMode::Graphics, 0, 0);
-        g.table.chipsLeft = vnt::kStartingChips;
-        g.tableFreshlyDrawn = true;
-        vnt::drawTableScreen(g.display);
-        vnt::keepCleanTable(g);
+        vnt::openTable(g);
 
         vnt::runBettingLoop(g);
         vnt::showClosingNotice(g);

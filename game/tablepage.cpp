@@ -38,6 +38,15 @@ void copyRect(DisplayState& s, const uint8_t* from, uint8_t* to, PageRect r) {
 
 }  // namespace
 
+void openTable(GameProgram& g) {
+    clearScreen(g.display);
+    setScreenMode(g.display, ScreenMode::Graphics, 0, 0);
+    g.table.chipsLeft = kStartingChips;
+    g.tableFreshlyDrawn = true;
+    drawTableScreen(g.display);
+    keepCleanTable(g);
+}
+
 void keepCleanTable(GameProgram& g) {
     const uint8_t* page1 = pageBytes(g.display, 1);
     g.cleanTable.assign(page1, page1 + kPagePixels);

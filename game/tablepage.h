@@ -30,6 +30,10 @@ extern const PageRect kStackArea;
 // first call that needs the clean table.
 void keepCleanTable(GameProgram& g);
 
+// The game's opening screen: the graphics mode, 100 chips, the table screen
+// and its clean copy on page 1.
+void openTable(GameProgram& g);
+
 // Puts the clean table's pixels of the rectangle back on page 0.
 void showCleanTableIn(GameProgram& g, PageRect r);
 

@@ -104,8 +104,9 @@ FileContents readRegularFile(const std::string& path, size_t limit, bool wholeFi
 
 namespace {
 
-// A new temporary file beside `path` holding `bytes`: its name, or "" with
-// `error` set.
+// A new temporary file beside `path` holding `bytes`, mode 0644: its name,
+// or "" with `error` set. mkstemp makes a new file of its own (O_EXCL): no
+// link is followed.
 std::string temporaryWith(const std::string& path, const std::string& bytes, int& error) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -162,31 +163,13 @@ std::string writeFileSafely(const std::string& path, const std::string& bytes) {
     if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
         return "cannot write " + path + ": it is " + kindOfFile(there.st_mode) +
                ", which is left alone";
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string temporary = (slash == std::string::npos ? std::string() : dir) + ".vantorel-XXXXXX";
-    // mkstemp makes a new file of its own (O_EXCL): no link is followed.
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-    const char* p = bytes.data();
-    size_t left = bytes.size();
     int error = 0;
-    while (left > 0) {
-        const ssize_t put = ::write(fd, p, left);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            error = put < 0 ? errno : ENOSPC;
-            break;
-        }
-        p += put;
-        left -= static_cast<size_t>(put);
-    }
-    if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
+    const std::string temporary = temporaryWith(path, bytes, error);
+    if (temporary.empty()) return "cannot write " + path + ": " + std::strerror(error);
     // rename replaces the name itself: a link of that name is replaced, not
     // the file it points to.
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
         ::unlink(temporary.c_str());
         return "cannot write " + path + ": " + std::strerror(error);
     }

@@ -38,29 +38,11 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& rgb, std::st
         if (fault) *fault = "cannot write " + path + ": the picture is not 640 x 350";
         return false;
     }
-    std::vector<uint8_t> bytes(rgb.size() * 3);
-    for (size_t i = 0; i < rgb.size(); ++i) {
-        bytes[i * 3] = static_cast<uint8_t>(rgb[i] >> 16);
-        bytes[i * 3 + 1] = static_cast<uint8_t>(rgb[i] >> 8);
-        bytes[i * 3 + 2] = static_cast<uint8_t>(rgb[i]);
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kPageWidth;
-    image.height = kPageHeight;
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), kPageWidth * 3,
-                                        nullptr) != 0;
-    std::string encoded(ok ? size : 0, '\0');
-    ok = ok && png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(),
-                                         kPageWidth * 3, nullptr) != 0;
-    png_image_free(&image);
-    if (!ok) {
+    std::string encoded;
+    if (!encodePng(rgb, kPageWidth, kPageHeight, encoded)) {
         if (fault) *fault = "cannot write " + path + ": the picture cannot be encoded";
         return false;
     }
-    encoded.resize(size);
     const std::string failure = writeFileSafely(path, encoded);
     if (fault) *fault = failure;
     return failure.empty();

@@ -255,12 +255,7 @@ ChangedPixels changedPixels(const fs::path& dir) {
         auto game = std::make_unique<vnt::GameProgram>();
         vnt::GameProgram& g = *game;
         vnt::attachHost(g.display, host);
-        vnt::clearScreen(g.display);
-        vnt::setScreenMode(g.display, vnt::ScreenMode::Graphics, 0, 0);
-        g.table.chipsLeft = vnt::kStartingChips;
-        g.tableFreshlyDrawn = true;
-        vnt::drawTableScreen(g.display);
-        vnt::keepCleanTable(g);
+        vnt::openTable(g);
         host.frameStep();  // the table as first drawn
         firstRuns = host.runs.size();
         firstBytes = host.changedBytes;

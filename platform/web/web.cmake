@@ -23,16 +23,7 @@ include_directories(${CMAKE_SOURCE_DIR})
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat/charconv_float.h")
 add_link_options(-fexceptions)
 
-include(${CMAKE_SOURCE_DIR}/assets/pictures/pictures.cmake)
-set(VANTOREL_WEB_DATA ASCII.VEC ${VANTOREL_PICTURE_FILES})
-list(TRANSFORM VANTOREL_WEB_DATA PREPEND ${VANTOREL_NATIVE_BUILD}/ OUTPUT_VARIABLE native_data)
-set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
-# The native build runs as a make of its own, not a part of this one's jobs.
-add_custom_target(vnt_native_data
-  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
-          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
-  BYPRODUCTS ${native_glyphs} ${native_data}
-  COMMENT "Making the data files and the character shapes with the native tools")
+include(${CMAKE_SOURCE_DIR}/tools/native_data.cmake)
 
 # The host layer of the page (platform/CMakeLists.txt): the core, the
 # headless host (a script in the page), and the web host in the window
@@ -60,7 +51,7 @@ add_executable(vantorel platform/web/main.cpp launcher/main.cpp game/main.cpp to
 target_link_libraries(vantorel PRIVATE vnt_launcher vnt_game vnt_tour)
 set_target_properties(vantorel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTOREL_SITE})
 set(preload)
-foreach(file ${VANTOREL_WEB_DATA})
+foreach(file ${VANTOREL_DATA_FILES})
   list(APPEND preload "SHELL:--preload-file ${VANTOREL_NATIVE_BUILD}/${file}@/${file}")
 endforeach()
 target_link_options(vantorel PRIVATE

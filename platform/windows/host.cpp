@@ -16,6 +16,7 @@
 #undef far
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,29 @@ std::optional<int> numberValue(const Handoff& handoff, const char* name) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
     return v;
+}
+
+// The window's place and size across a hand-over: the window's own
+// rectangle (the one it has out of full screen while full screen).
+void putPlace(Handoff& handoff, HWND window, const WINDOWPLACEMENT& windowed, bool fullScreen) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    if (fullScreen) r = windowed.rcNormalPosition;
+    handoff.values["windows.x"] = std::to_string(r.left);
+    handoff.values["windows.y"] = std::to_string(r.top);
+    handoff.values["windows.w"] = std::to_string(r.right - r.left);
+    handoff.values["windows.h"] = std::to_string(r.bottom - r.top);
+    handoff.values["windows.fullScreen"] = fullScreen ? "1" : "0";
+}
+
+// The place and size a hand-over gives, as x, y, width and height.
+std::optional<std::array<int, 4>> placeOf(const Handoff& handoff) {
+    const auto x = numberValue(handoff, "windows.x");
+    const auto y = numberValue(handoff, "windows.y");
+    const auto w = numberValue(handoff, "windows.w");
+    const auto h = numberValue(handoff, "windows.h");
+    if (!x || !y || !w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+    return std::array<int, 4>{*x, *y, *w, *h};
 }
 
 class Win32Host final : public Host {
@@ -276,18 +300,13 @@ Win32Host::Win32Host(const std::string& /*programName*/) {
         // The parent's screen, place and size.
         shown_ = parent.handoff.screen;
         inherited_ = true;
-        const auto px = numberValue(parent.handoff, "windows.x");
-        const auto py = numberValue(parent.handoff, "windows.y");
-        const auto pw = numberValue(parent.handoff, "windows.w");
-        const auto ph = numberValue(parent.handoff, "windows.h");
-        const auto pf = numberValue(parent.handoff, "windows.fullScreen");
-        if (px && py && pw && ph && *pw > 0 && *ph > 0) {
-            x = *px;
-            y = *py;
-            w = *pw;
-            h = *ph;
+        if (const auto place = placeOf(parent.handoff)) {
+            x = (*place)[0];
+            y = (*place)[1];
+            w = (*place)[2];
+            h = (*place)[3];
         }
-        if (pf) full = *pf == 1;
+        if (const auto pf = numberValue(parent.handoff, "windows.fullScreen")) full = *pf == 1;
         if (const auto time = numberValue(parent.handoff, "windows.timeOfDayMs"))
             startTimeOfDay_ = *time / 1000.0;
     }
@@ -332,14 +351,7 @@ Win32Host::~Win32Host() {
     if (!handoffPath_.empty()) {
         Handoff handoff;
         handoff.screen = shown_;
-        RECT r{};
-        GetWindowRect(window_, &r);
-        if (fullScreen_) r = windowed_.rcNormalPosition;
-        handoff.values["windows.x"] = std::to_string(r.left);
-        handoff.values["windows.y"] = std::to_string(r.top);
-        handoff.values["windows.w"] = std::to_string(r.right - r.left);
-        handoff.values["windows.h"] = std::to_string(r.bottom - r.top);
-        handoff.values["windows.fullScreen"] = fullScreen_ ? "1" : "0";
+        putPlace(handoff, window_, windowed_, fullScreen_);
         handBack(handoffPath_, std::move(handoff));
     }
     if (window_ != nullptr) {
@@ -589,14 +601,7 @@ int Win32Host::runChild(const std::string& program, ScreenImage& screen, const C
     present(true);
     Handoff out;
     out.screen = screen;
-    RECT r{};
-    GetWindowRect(window_, &r);
-    if (fullScreen_) r = windowed_.rcNormalPosition;
-    out.values["windows.x"] = std::to_string(r.left);
-    out.values["windows.y"] = std::to_string(r.top);
-    out.values["windows.w"] = std::to_string(r.right - r.left);
-    out.values["windows.h"] = std::to_string(r.bottom - r.top);
-    out.values["windows.fullScreen"] = fullScreen_ ? "1" : "0";
+    putPlace(out, window_, windowed_, fullScreen_);
     out.values["windows.timeOfDayMs"] = std::to_string(
         static_cast<long long>(std::fmod(startTimeOfDay_ + now(), kSecondsPerDay) * 1000.0));
     const ChildReturn back =
@@ -604,12 +609,10 @@ int Win32Host::runChild(const std::string& program, ScreenImage& screen, const C
     if (back.returned) {
         screen = back.back.screen;
         shown_ = screen;
-        const auto px = numberValue(back.back, "windows.x");
-        const auto py = numberValue(back.back, "windows.y");
-        const auto pw = numberValue(back.back, "windows.w");
-        const auto ph = numberValue(back.back, "windows.h");
-        if (px && py && pw && ph && *pw > 0 && *ph > 0 && !fullScreen_)
-            SetWindowPos(window_, nullptr, *px, *py, *pw, *ph, SWP_NOZORDER | SWP_NOACTIVATE);
+        const auto place = placeOf(back.back);
+        if (place && !fullScreen_)
+            SetWindowPos(window_, nullptr, (*place)[0], (*place)[1], (*place)[2], (*place)[3],
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (back.status == kClosedStatus) {
         shown_ = screen;

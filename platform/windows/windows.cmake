@@ -37,16 +37,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 # is one, and to the player in a message box.
 add_link_options(-static -mwindows)
 
-include(${CMAKE_SOURCE_DIR}/assets/pictures/pictures.cmake)
-set(VANTOREL_WINDOWS_DATA ASCII.VEC ${VANTOREL_PICTURE_FILES})
-list(TRANSFORM VANTOREL_WINDOWS_DATA PREPEND ${VANTOREL_NATIVE_BUILD}/ OUTPUT_VARIABLE native_data)
-set(native_glyphs ${VANTOREL_NATIVE_BUILD}/generated/glyphs.cpp)
-# The native build runs as a make of its own, not a part of this one's jobs.
-add_custom_target(vnt_native_data
-  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
-          ${CMAKE_COMMAND} --build ${VANTOREL_NATIVE_BUILD} --target vnt_platform vnt_data
-  BYPRODUCTS ${native_glyphs} ${VANTOREL_NATIVE_BUILD}/generated/window_icon.cpp ${native_data}
-  COMMENT "Making the data files and the character shapes with the native tools")
+include(${CMAKE_SOURCE_DIR}/tools/native_data.cmake)
 
 set(VANTOREL_DATADIR ".")
 set(VANTOREL_DATADIR_FROM_BINDIR ".")
@@ -60,7 +51,7 @@ add_subdirectory(launcher)
 
 # The data files beside the programs.
 set(data_copies)
-foreach(file ${VANTOREL_WINDOWS_DATA})
+foreach(file ${VANTOREL_DATA_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${VANTOREL_NATIVE_BUILD}/${file} ${CMAKE_BINARY_DIR}/${file}
     DEPENDS vnt_native_data ${VANTOREL_NATIVE_BUILD}/${file})

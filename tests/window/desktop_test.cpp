@@ -35,23 +35,6 @@ bool waitUntil(Done done, double seconds = 20) {
     }
 }
 
-// The window on the X screen (its inside, without a frame).
-Box geometryOf(unsigned long id) {
-    int x = 0, y = 0, w = 0, h = 0;
-    std::istringstream lines(command("xdotool getwindowgeometry --shell " + std::to_string(id)));
-    for (std::string line; std::getline(lines, line);) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X") x = value;
-        if (key == "Y") y = value;
-        if (key == "WIDTH") w = value;
-        if (key == "HEIGHT") h = value;
-    }
-    return Box{x, y, x + w - 1, y + h - 1};
-}
-
 unsigned long onlyWindow() {
     unsigned long id = 0;
     waitUntil(

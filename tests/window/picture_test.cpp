@@ -55,17 +55,6 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
-template <typename Ready>
-Shot shotWhen(Ready ready) {
-    const auto start = std::chrono::steady_clock::now();
-    Shot shot = screenshot();
-    while (!ready(shot) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shot = screenshot();
-    }
-    return shot;
-}
-
 // The first place where the shot differs from what `want` says of each
 // pixel; "" when none.
 template <typename Want>
@@ -199,22 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------
 // The first window on a laptop's screen
-
-Box geometryOf(unsigned long id) {
-    int x = 0, y = 0, w = 0, h = 0;
-    std::istringstream lines(command("xdotool getwindowgeometry --shell " + std::to_string(id)));
-    for (std::string line; std::getline(lines, line);) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X") x = value;
-        if (key == "Y") y = value;
-        if (key == "WIDTH") w = value;
-        if (key == "HEIGHT") h = value;
-    }
-    return Box{x, y, x + w - 1, y + h - 1};
-}
 
 struct FirstCase {
     const char* name;

@@ -55,19 +55,6 @@ Geometry windowGeometry(unsigned long id) {
     return g;
 }
 
-// Takes screenshots until `ready` holds (the window system shows frames a
-// little after they are presented) and returns the last one.
-template <typename Ready>
-Shot shotWhen(Ready ready) {
-    const auto start = std::chrono::steady_clock::now();
-    Shot shot = screenshot();
-    while (!ready(shot) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shot = screenshot();
-    }
-    return shot;
-}
-
 // Where the page is on the X screen: the probe paints it blue.
 Box pageOn(const Shot& shot) { return shot.boxOf(kBlue); }
 

@@ -4,9 +4,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wintest {
@@ -103,11 +105,25 @@ struct Shot {
     int count(uint32_t rgb, const Box& within) const;
 };
 Shot screenshot();
+// Takes screenshots until `ready` holds (the window system shows frames a
+// little after they are presented), for 10 s at most; the last one.
+template <typename Ready>
+Shot shotWhen(Ready ready) {
+    const auto start = std::chrono::steady_clock::now();
+    Shot shot = screenshot();
+    while (!ready(shot) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shot = screenshot();
+    }
+    return shot;
+}
 
 // Runs a command through the shell (xdotool and friends); its output.
 std::string command(const std::string& line);
 // The visible windows named "Vantorel", by X window id.
 std::vector<unsigned long> visibleGameWindows();
+// The window on the X screen (its inside, without a frame).
+Box geometryOf(unsigned long id);
 // Asks the window to close, as the close button of a window manager does.
 void requestClose(unsigned long window);
 // The key code that types the keysym in the present layout; 0 when none.
