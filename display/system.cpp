@@ -57,6 +57,8 @@ void stopWithError(const std::string& operation, const std::string& detail) {
 
 bool introWanted(Display& d) { return hostOf(d, "introWanted").introWanted(); }
 
+std::string readmePointer(Display& d) { return hostOf(d, "readmePointer").readmePointer(); }
+
 platform::Host& hostOf(Display& d, const char* operation) {
     if (d.host == nullptr) stopWithError(operation, "no host is attached to the display");
     return *d.host;

@@ -48,6 +48,9 @@ void endProgram(Display& d);
 // --no-intro or with intro=0 in the settings).
 bool introWanted(Display& d);
 
+// The closing notice's pointer to the README, as the host words it.
+std::string readmePointer(Display& d);
+
 // One step of an animation that runs at drawing speed.
 void frameStep(Display& d);
 

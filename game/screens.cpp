@@ -210,22 +210,18 @@ void showClosingNotice(GameProgram& g) {
     sleepSeconds(d, 2);
 
     setScreenMode(d, ScreenMode::Text);
-    static constexpr std::string_view kNotice[] = {
-        "Vantorel is free software: copy it, share it, enjoy it.", "The Vantorel developers",
-        "Source, news and bug reports:",
-#ifdef __EMSCRIPTEN__
-        // In the browser the README lies beside the page, linked under it.
-        "see the README, linked below."};
-#else
-        "see the README of your copy."};
-#endif
+    // The host words the last line: a browser links the README under the page.
+    const std::string pointer = readmePointer(d);
+    const std::string_view notice[] = {"Vantorel is free software: copy it, share it, enjoy it.",
+                                       "The Vantorel developers",
+                                       "Source, news and bug reports:", pointer};
     setTextColour(d, kLightRed, kBlack);
-    printAt(d, 2, 1, kNotice[0]);
+    printAt(d, 2, 1, notice[0]);
     setTextColour(d, kLightGreen, kBlack);
-    printAt(d, 4, 20, kNotice[1]);
-    printAt(d, 5, 21, kNotice[2]);
-    printAt(d, 6, 17, kNotice[3]);
-    sayClosingNotice(g, {std::begin(kNotice), std::end(kNotice)});
+    printAt(d, 4, 20, notice[1]);
+    printAt(d, 5, 21, notice[2]);
+    printAt(d, 6, 17, notice[3]);
+    sayClosingNotice(g, {std::begin(notice), std::end(notice)});
     sleepSeconds(d, 4);
 
     // The window host leaves the notice on the terminal the game was

@@ -184,6 +184,11 @@ public:
     // window host, with intro=0 in the settings file.
     virtual bool introWanted();
 
+    // Where the closing notice sends a player for the source and the bug
+    // reports: the README of the copy, or in a browser the README linked
+    // under the page.
+    virtual std::string readmePointer() { return "see the README of your copy."; }
+
     // The program ends with `status`: called once by programMain, after
     // the program's own code has ended and before the host goes. The
     // window host leaves the last text screen of a program that ended well

@@ -132,6 +132,7 @@ public:
                  const ChildValues& given) override;
     std::string givenValue(const std::string& name) override { return inner_->givenValue(name); }
     bool introWanted() override { return inner_->introWanted(); }
+    std::string readmePointer() override { return inner_->readmePointer(); }
     void programEnds(int status) override;
     // A shot is no input: a wait it falls in goes on as before.
     void screenshotTaken(const std::string& name) {

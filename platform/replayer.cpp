@@ -96,6 +96,7 @@ public:
     }
     std::string givenValue(const std::string& name) override { return player_->givenValue(name); }
     bool introWanted() override { return player_->introWanted(); }
+    std::string readmePointer() override { return player_->readmePointer(); }
     void programEnds(int status) override { window_->programEnds(status); }
 
 private:

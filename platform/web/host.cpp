@@ -383,6 +383,8 @@ public:
     std::string givenValue(const std::string& name) override {
         return platform::givenValue(given_, name);
     }
+    // The page links the README under the canvas.
+    std::string readmePointer() override { return "see the README, linked below."; }
 
 private:
     const ScreenImage& screenToShow() const { return screen_ != nullptr ? *screen_ : shown_; }

@@ -363,6 +363,11 @@ module.exports = function deviceTests(h) {
         await settleAt(page, 'yesno');
         await keyDown('y', 'KeyY', 89, 0, 'y');
         await page.waitFor('window.vantorel.status !== undefined', 30000, 'the end');
+        // The closing notice sends a player of the page to the README
+        // linked under it.
+        const notice = await page.evaluate("document.getElementById('spoken').textContent");
+        assert(notice.includes('Source, news and bug reports: see the README, linked below.'),
+               `the closing notice does not point to the README under the page: ${notice.slice(-200)}`);
         for (const [key, code, keyCode, text] of [['Enter', 'Enter', 13, '\r'], [' ', 'Space', 32, ' '], ['b', 'KeyB', 66, 'b']]) {
           await keyDown(key, code, keyCode, 0, text);
           assert(await cancelled() === false, `${code} was taken after the end`);

@@ -459,11 +459,9 @@ async function speechInThePage(page, origin) {
   assert(native.spoken.length > 10, `the native speech log has ${native.spoken.length} lines`);
   const web = await runInPage(page, origin, 'vntplay', 'speech.txt', false);
   assert(web.status === 0, `the page's run ended with ${web.status}`);
-  // The closing notice sends a player of the page to the README linked
-  // under it, and a player of a copy to the copy's README.
-  const expected = native.spoken.map(line => line.replace('see the README of your copy.',
-                                                          'see the README, linked below.'));
-  const difference = firstDifference(expected, await spokenInPage(page));
+  // The same words as the native run, the closing notice's pointer to the
+  // README included: a headless script shows what the native host shows.
+  const difference = firstDifference(native.spoken, await spokenInPage(page));
   assert(difference === null, `the live region differs from the speech log at ${difference}`);
   assert(firstDifference(native.trace, web.trace) === null, 'the traces differ with speech');
 
