@@ -699,15 +699,18 @@ INSTANTIATE_TEST_SUITE_P(Window, PassedOverVariable,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowHost, AMalformedHandOverFileStopsTheChildWithAReport) {
-    char name[] = "/tmp/vntwinprobe-handoff-XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "VNTHAND1 but cut short", 22), 22);
-    close(fd);
+    // A scratch folder of its own under the temporary folder.
+    std::string folder = (std::filesystem::temp_directory_path() / "vntwinprobe-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string name = folder + "/handoff";
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << "VNTHAND1 but cut short";
+    }
     Probe probe(std::map<std::string, std::string>{{"VANTOREL_HANDOFF", name}});
     EXPECT_EQ(probe.exitStatus(), 2);
     EXPECT_NE(probe.errors().find(name), std::string::npos) << probe.errors();
-    std::remove(name);
+    std::filesystem::remove_all(folder);
 }
 
 class Closing : public WindowHost, public ::testing::WithParamInterface<bool> {};
