@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <iostream>
 
 #ifndef VANTOREL_VERSION
 #define VANTOREL_VERSION "unknown"
@@ -288,14 +287,17 @@ std::string shortUsage(std::string_view program) {
 int handleCommandLine(std::string_view program, int argc, const char* const* argv) {
     const Options options = parseOptions(argc, argv);
     if (!options.error.empty()) {
-        std::cerr << program << ": " << options.error << '\n' << shortUsage(program);
-        std::cerr.flush();
+        const std::string report =
+            std::string(program) + ": " + options.error + '\n' + shortUsage(program);
+        std::fputs(report.c_str(), stderr);
+        std::fflush(stderr);
         return 2;
     }
     if (options.help || options.version) {
-        std::cout << (options.help ? helpText(program) : versionText(program));
-        std::cout.flush();
-        return std::cout.good() ? 0 : 1;
+        // Plain stdio: the programs carry no stream library for two texts.
+        const std::string text = options.help ? helpText(program) : versionText(program);
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
     setCommandLineOptions(options);
     return -1;

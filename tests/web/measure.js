@@ -74,6 +74,29 @@ function frameHook(samples) {
   })();`;
 }
 
+// A canvas placed and sized as the game's (box), changing 10 x 10 pixels
+// in `rate` frames a second, each drawn in the browser's frame.
+const kBarePage = `<!doctype html><html><head><style>html, body { margin: 0; background: #000; overflow: hidden }
+canvas { position: absolute; image-rendering: pixelated }</style></head><body><canvas id="canvas"></canvas><script>
+const q = new URLSearchParams(location.search), box = JSON.parse(q.get('box')), rate = Number(q.get('rate'));
+const c = document.getElementById('canvas');
+c.width = box.width; c.height = box.height;
+Object.assign(c.style, { left: box.left + 'px', top: box.top + 'px', width: box.cssWidth + 'px', height: box.cssHeight + 'px' });
+const context = c.getContext('2d', { alpha: false }), dots = new ImageData(10, 10);
+window.bareFrames = 0;
+let next = 0, x = 0;
+const frame = t => {
+  if (t >= next) {
+    next = Math.max(next + 1000 / rate, t - 1000 / rate);
+    for (let i = 0; i < dots.data.length; i += 4) { dots.data[i] = (x * 7) & 255; dots.data[i + 3] = 255; }
+    context.putImageData(dots, x % (c.width - 10), c.height >> 1);
+    ++x; ++window.bareFrames;
+  }
+  requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
+</script></body></html>`;
+
 async function press(page, key) {
   const codes = { b: ['KeyB', 66, 'b'], 1: ['Digit1', 49, '1'], Backspace: ['Backspace', 8, ''] };
   const [code, keyCode, text] = codes[key];
@@ -93,7 +116,7 @@ async function main() {
     console.log(`  ${name.padEnd(16)} ${String(s.raw).padStart(8)} bytes, ${String(s.gzip).padStart(7)} gzip`);
   console.log(`  module + data    ${String(sum(moduleFiles, 'raw')).padStart(8)} bytes, ${String(sum(moduleFiles, 'gzip')).padStart(7)} gzip`);
   console.log(`  whole site       ${String(sum(moduleFiles, 'raw') + sum(pageFiles, 'raw')).padStart(8)} bytes, ` +
-              `${String(sum(moduleFiles, 'gzip') + sum(pageFiles, 'gzip')).padStart(7)} gzip`);
+              `${String(sum(moduleFiles, 'gzip') + sum(pageFiles, 'gzip')).padStart(7)} gzip (limit 300 KB, 307200 bytes)`);
 
   // Sample pixels of the native table: every 97th pixel that is not black,
   // outside the chips box and the middle, where the game's opening shows
@@ -108,7 +131,7 @@ async function main() {
     if ((r || g || b) && !chipsBox && !middle) samples.push([i, r, g, b]);
   }
 
-  const server = await serve(site);
+  const server = await serve(site, { '/bare.html': Buffer.from(kBarePage) });
   try {
     await withBrowser(async browser => {
       const page = await openPage(browser);
@@ -174,9 +197,29 @@ async function main() {
         const titleBefore = treeCpuSeconds(browser.proc.pid), t1 = Date.now();
         await sleep(10000);
         const titleUsed = treeCpuSeconds(browser.proc.pid) - titleBefore, titleSeconds = (Date.now() - t1) / 1000;
+        const titleFrames = await page.evaluate('window.vntTitleFrames');
         console.log(`Chromium's CPU during the launcher's title for ${titleSeconds.toFixed(1)} s: ` +
-                    `${titleUsed.toFixed(2)} s, ${(100 * titleUsed / titleSeconds).toFixed(2)} % of one core (limit 2 %), ` +
-                    `${await page.evaluate('window.vntTitleFrames')} frames drawn`);
+                    `${titleUsed.toFixed(2)} s, ${(100 * titleUsed / titleSeconds).toFixed(2)} % of one core (goal 2 %), ` +
+                    `${titleFrames} frames drawn`);
+
+        // Its peer: a bare page whose canvas, of the same size and place,
+        // changes 10 x 10 pixels in each of as many frames a second. What
+        // it costs is Chromium's own price of showing a frame.
+        const box = await page.evaluate(`(() => { const c = document.getElementById('canvas');
+          const r = c.getBoundingClientRect();
+          return { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height }; })()`);
+        const rate = titleFrames / titleSeconds;
+        await page.navigate(`${server.origin}/bare.html?rate=${rate}&box=${encodeURIComponent(JSON.stringify(box))}`);
+        await sleep(1000);
+        const bareBefore = treeCpuSeconds(browser.proc.pid), bareFrames0 = await page.evaluate('window.bareFrames');
+        const t2 = Date.now();
+        await sleep(10000);
+        const bareUsed = treeCpuSeconds(browser.proc.pid) - bareBefore, bareSeconds = (Date.now() - t2) / 1000;
+        const bareFrames = (await page.evaluate('window.bareFrames')) - bareFrames0;
+        console.log(`a bare canvas changing 10 x 10 pixels in ${(bareFrames / bareSeconds).toFixed(1)} frames a second: ` +
+                    `${(100 * bareUsed / bareSeconds).toFixed(2)} % of one core, ` +
+                    `${(1000 * bareUsed / Math.max(1, bareFrames)).toFixed(2)} ms of Chromium's CPU a frame ` +
+                    `(the title: ${(1000 * titleUsed / Math.max(1, titleFrames)).toFixed(2)} ms a frame)`);
       } finally {
         await page.close();
       }
