@@ -37,15 +37,18 @@ std::string loadSdl(const char* soname) {
         return std::string(soname) + " cannot be loaded (" + (why ? why : "no reason given") + ")";
     }
     Found found;
-    std::string missing;
+    const char* firstMissing = nullptr;
+    int missing = 0;
 #define VNT_SDL_FIND(name)                                    \
     found.name = lookUp<decltype(found.name)>(handle, #name); \
-    if (found.name == nullptr) missing += std::string(missing.empty() ? "" : ", ") + #name;
+    if (found.name == nullptr && missing++ == 0) firstMissing = #name;
     VNT_SDL_FUNCTIONS(VNT_SDL_FIND)
 #undef VNT_SDL_FIND
-    if (!missing.empty()) {
+    if (missing > 0) {
         dlclose(handle);
-        return std::string(soname) + " lacks " + missing + " (SDL 2.24 or later is needed)";
+        return std::string(soname) + " is not SDL 2.24 or later: it lacks " + firstMissing +
+               (missing > 1 ? " and " + std::to_string(missing - 1) + " more of its functions"
+                            : std::string());
     }
 #define VNT_SDL_FIND_LATER(name) found.name = lookUp<decltype(found.name)>(handle, #name);
     VNT_SDL_LATER_FUNCTIONS(VNT_SDL_FIND_LATER)
@@ -61,9 +64,10 @@ std::string loadSdl(const char* soname) {
 void requireSdl() {
     const std::string why = loadSdl();
     if (!why.empty())
-        throw ProgramError{"opening the window",
-                           why + ": install " + kSdlPackage +
-                               " (SDL 2), or play headless with VANTOREL_HOST=headless"};
+        throw ProgramError{
+            "opening the window",
+            why + ": install " + kSdlPackage +
+                " (SDL 2.24 or later), or play headless with VANTOREL_HOST=headless"};
 }
 
 bool sdlLoaded() { return library != nullptr; }
