@@ -652,6 +652,42 @@ TEST_F(WindowHost, TheClockStartsAtTheGivenTimeAndGoesOnInTheChild) {
     EXPECT_EQ(probe.exitStatus(), 0);
 }
 
+// Whether the process maps a file whose name holds `name`.
+bool maps(pid_t pid, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(in, line);)
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// While its child shows the game, the parent holds no window and no SDL:
+// the library and those it alone brought (the X extensions, ALSA, Wayland)
+// leave the process, and come back with the parent's window. (The sound
+// server's library marks itself never to be unloaded: it and what it
+// needs, the X library among them, stay.)
+TEST_F(WindowHost, WhileAChildRunsTheParentLetsSdlGo) {
+    Probe probe;
+    start(probe);
+    const char* const gone[] = {"libSDL2", "libXrandr", "libXi.so", "libasound", "libwayland"};
+    for (const char* library : gone) EXPECT_TRUE(maps(probe.pid(), library)) << library;
+    send("r");
+    ASSERT_EQ(probe.nextLine(), "key 114");
+    ASSERT_EQ(probe.nextLine(), "child ready");
+    for (const char* library : gone)
+        EXPECT_FALSE(maps(probe.pid(), library)) << library << " while the child runs";
+    focus(onlyWindow());
+    send("q");
+    ASSERT_EQ(probe.nextLine(), "key 113");
+    ASSERT_EQ(probe.nextLine(), "child ended 0");
+    window_ = onlyWindow();
+    ASSERT_NE(window_, 0u);
+    EXPECT_TRUE(maps(probe.pid(), "libSDL2"));
+    focus(window_);
+    send("q");
+    EXPECT_EQ(probe.nextLine(), "key 113");
+    EXPECT_EQ(probe.exitStatus(), 0);
+}
+
 struct BadStart {
     const char* name;
     const char* variable;
