@@ -56,8 +56,8 @@ namespace fs = std::filesystem;
 
 constexpr double kGoalThousandSpinsMs = 50;
 constexpr int kPixelSpins = 10;
-// What the headless host needs: the C and C++ runtimes (libc, libm,
-// libstdc++, libgcc_s) and libpng with libz, and room for two more.
+// What the headless host needs: the loader, the C and C++ runtimes (libc,
+// libm, libstdc++, libgcc_s) and libpng with libz, and room for one more.
 constexpr int kGoalSharedObjects = 8;
 
 // Each spin places one bet on 42 from the keyboard, spins from the bet field
@@ -438,14 +438,15 @@ int main(int argc, char** argv) {
     const LoaderAccount loader = loaderAccount(loaderDir);
     std::string names;
     for (const std::string& name : loader.names) names += (names.empty() ? "" : " ") + name;
+    const int mapped = loader.objects < 0 ? -1 : loader.objects + 1;  // and the loader
     std::printf(
-        "\nshared objects a headless run loads (LD_DEBUG=files, the program and the loader "
-        "beside them): %d, goal at most %d: %s\n  %s\n  the window's libraries (SDL, X11, "
-        "Wayland, ALSA, PulseAudio, D-Bus) among them: %s\n",
-        loader.objects, kGoalSharedObjects,
-        loader.objects < 0                     ? "NOT MEASURED"
-        : loader.objects <= kGoalSharedObjects ? "met"
-                                               : "MISSED",
+        "\nshared objects a headless run maps (the loader and those it loads, LD_DEBUG=files; "
+        "the program aside): %d, goal at most %d: %s\n  ld-linux %s\n  the window's libraries "
+        "(SDL, X11, Wayland, ALSA, PulseAudio, D-Bus) among them: %s\n",
+        mapped, kGoalSharedObjects,
+        loader.objects < 0             ? "NOT MEASURED"
+        : mapped <= kGoalSharedObjects ? "met"
+                                       : "MISSED",
         names.c_str(), loader.windowLibraries ? "YES" : "none");
     std::printf(
         "the loader's own account (LD_DEBUG=statistics): %ld cycles of start-up, %ld "
