@@ -242,8 +242,11 @@ int main(int argc, char** argv) {
 
     std::printf(
         "launcher_memory_bench: %d rounds, full screen; medians in MB (RSS: resident; "
-        "PSS: the proportional share; private: mapped by no other process)\n\n",
-        rounds);
+        "PSS: the proportional share; private: mapped by no other process)\n"
+        "The goal (the pair at most %.0f MB beyond the game alone) is judged on PSS: the sum of "
+        "the two PSS counts each page they share once, as the machine holds it, while the sum "
+        "of their RSS counts every shared library page twice.\n\n",
+        rounds, kGoalMb);
     std::printf("%-11s %-26s %10s %10s %10s\n", "screen", "", "RSS", "PSS", "private");
     bool clean = true;
     for (const char* screen : {"1920x1080x24", "3840x2160x24"}) {
