@@ -16,7 +16,8 @@
 // with the one before, and the pixels that changed are written again
 // (copied into a page from where they were kept) to time the writing of
 // exactly the changed pixels of one spin. Last, the shared objects that a
-// headless run loads (LD_DEBUG=files), beside those a window adds.
+// headless run loads (LD_DEBUG=files) beside their goal, and the loader's
+// own account of its start (LD_DEBUG=statistics).
 //
 // Prints every figure; asserts none, but exits with 1 when a session does
 // not play its spins to a clean end.
@@ -55,6 +56,9 @@ namespace fs = std::filesystem;
 
 constexpr double kGoalThousandSpinsMs = 50;
 constexpr int kPixelSpins = 10;
+// What the headless host needs: the loader, the C and C++ runtimes (libc,
+// libm, libstdc++, libgcc_s) and libpng with libz, and room for one more.
+constexpr int kGoalSharedObjects = 8;
 
 // Each spin places one bet on 42 from the keyboard, spins from the bet field
 // and answers the play-again question; chips are bought first.
@@ -299,26 +303,66 @@ ChangedPixels changedPixels(const fs::path& dir) {
     return out;
 }
 
-// The shared objects the dynamic loader loads for a headless run of the
-// game (LD_DEBUG=files: one "generating link map" each), or -1.
-int sharedObjectsLoaded(const fs::path& dir) {
+// What the dynamic loader does for a headless run of the game: the shared
+// objects it loads (LD_DEBUG=files: one "generating link map" each, at the
+// start and by dlopen; the program and the loader itself are not among
+// them), and its own account (LD_DEBUG=statistics) of its start.
+struct LoaderAccount {
+    int objects = -1;
+    std::vector<std::string> names;
+    bool windowLibraries = false;  // SDL, X11, Wayland, ALSA, PulseAudio, D-Bus
+    long startupCycles = -1, relocations = -1;
+};
+
+std::vector<std::string> loaderLines(const fs::path& dir, const std::string& what) {
     std::ofstream(dir / "script.txt") << "idle\nkey Esc\nidle\nkey Y\n";
-    const fs::path log = dir / "loader";
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename().string().rfind("loader.", 0) == 0) fs::remove(entry.path());
     const std::string command =
         "cd '" VNT_BUILD_DIR "' && env VANTOREL_HOST=headless VANTOREL_MOUSE=0 VANTOREL_SCRIPT='" +
-        (dir / "script.txt").string() + "' LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() +
-        "' '" VNT_PROGRAM "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return -1;
-    int objects = 0;
+        (dir / "script.txt").string() + "' LD_DEBUG=" + what + " LD_DEBUG_OUTPUT='" +
+        (dir / "loader").string() + "' '" VNT_PROGRAM "' >/dev/null 2>&1";
+    std::vector<std::string> lines;
+    if (std::system(command.c_str()) != 0) return lines;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (entry.path().filename().string().rfind("loader.", 0) != 0) continue;
         std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);)
-            if (line.find("generating link map") != std::string::npos) ++objects;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
-    return objects;
+    return lines;
+}
+
+// The number after `label` on the first line that holds it, or -1.
+long numberAfter(const std::vector<std::string>& lines, const std::string& label) {
+    for (const std::string& line : lines)
+        if (const size_t at = line.find(label); at != std::string::npos)
+            return std::atol(line.c_str() + at + label.size());
+    return -1;
+}
+
+LoaderAccount loaderAccount(const fs::path& dir) {
+    LoaderAccount account;
+    const std::vector<std::string> files = loaderLines(dir, "files");
+    if (files.empty()) return account;
+    account.objects = 0;
+    for (const std::string& line : files) {
+        const size_t at = line.find("file=");
+        if (at == std::string::npos || line.find("generating link map") == std::string::npos)
+            continue;
+        ++account.objects;
+        const std::string name =
+            fs::path(line.substr(at + 5, line.find_first_of(" \t[", at) - at - 5))
+                .filename()
+                .string();
+        account.names.push_back(name);
+        for (const char* window :
+             {"libSDL2", "libX11", "libxcb", "libwayland", "libasound", "libpulse", "libdbus"})
+            if (name.rfind(window, 0) == 0) account.windowLibraries = true;
+    }
+    const std::vector<std::string> statistics = loaderLines(dir, "statistics");
+    account.startupCycles = numberAfter(statistics, "total startup time in dynamic loader:");
+    account.relocations = numberAfter(statistics, "number of relocations:");
+    return account;
 }
 
 }  // namespace
@@ -391,11 +435,24 @@ int main(int argc, char** argv) {
 
     const fs::path loaderDir = fs::path(VNT_BENCH_RUNS) / "loader";
     fs::create_directories(loaderDir);
-    const int objects = sharedObjectsLoaded(loaderDir);
+    const LoaderAccount loader = loaderAccount(loaderDir);
+    std::string names;
+    for (const std::string& name : loader.names) names += (names.empty() ? "" : " ") + name;
+    const int mapped = loader.objects < 0 ? -1 : loader.objects + 1;  // and the loader
     std::printf(
-        "\nshared objects a headless run loads (LD_DEBUG=files): %d (the window's libraries "
-        "among them: the window host is linked into the programs)\n",
-        objects);
+        "\nshared objects a headless run maps (the loader and those it loads, LD_DEBUG=files; "
+        "the program aside): %d, goal at most %d: %s\n  ld-linux %s\n  the window's libraries "
+        "(SDL, X11, Wayland, ALSA, PulseAudio, D-Bus) among them: %s\n",
+        mapped, kGoalSharedObjects,
+        loader.objects < 0             ? "NOT MEASURED"
+        : mapped <= kGoalSharedObjects ? "met"
+                                       : "MISSED",
+        names.c_str(), loader.windowLibraries ? "YES" : "none");
+    std::printf(
+        "the loader's own account (LD_DEBUG=statistics): %ld cycles of start-up, %ld "
+        "relocations\n",
+        loader.startupCycles, loader.relocations);
+    if (loader.objects < 0) clean = false;
 
     const double thousand = medianOf(sessions[1].cpuMs);
     std::printf(

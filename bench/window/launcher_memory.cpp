@@ -12,10 +12,20 @@
 // for each, so the pair's sum counts a page they share once, but the share
 // moves with whatever else maps the libraries) and its private memory
 // (Private_Clean + Private_Dirty: the pages no other process maps). The
-// table shows the medians. What the pair holds beyond the game alone is,
-// in private memory, the launcher's private memory and what the game holds
-// more as a child; the limit: at most 5 MB. Prints every figure; asserts
-// none.
+// table shows the medians.
+//
+// The goal: the pair holds at most 5 MB more than the game alone. It is
+// judged on PSS, the memory of the pair with every page they share (the
+// libraries' code above all) counted once between them. Their RSS counts a
+// shared page in full in each, so its sum counts the libraries twice and
+// says more than the pair holds; it is printed beside, as is the private
+// memory of the launcher and what the game holds more as a child.
+//
+// While the game runs, the launcher has let SDL go (SDL_Quit, dlclose).
+// The libraries that stay mapped are listed with their RSS and PSS: the
+// sound server's library marks itself never to be unloaded (NODELETE), and
+// keeps what it needs loaded with it. Prints every figure; asserts none.
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -42,7 +52,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr double kLimitMb = 5;
+constexpr double kGoalMb = 5;
 
 // A value in kB of a /proc file's "Key:   N kB" line; -1 when absent.
 long procKb(const std::string& file, const std::string& key) {
@@ -64,6 +74,48 @@ Memory memoryOf(pid_t pid) {
             (procKb(proc + "/smaps_rollup", "Private_Clean") +
              procKb(proc + "/smaps_rollup", "Private_Dirty")) /
                 1024.0};
+}
+
+// The shared objects a process maps beyond those a headless run needs, and
+// their RSS and PSS (/proc/PID/smaps).
+struct Libraries {
+    int count = 0;
+    double rssMb = 0, pssMb = 0;
+    std::string names;
+};
+
+bool headlessNeeds(const std::string& name) {
+    for (const char* needed : {"ld-linux", "libc.so", "libm.so", "libstdc++.so", "libgcc_s.so",
+                               "libpng16.so", "libz.so"})
+        if (name.rfind(needed, 0) == 0) return true;
+    return false;
+}
+
+Libraries librariesOf(pid_t pid) {
+    Libraries out;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::vector<std::string> seen;
+    bool counting = false;
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(':');
+        const bool field = colon != std::string::npos && colon < line.find(' ');
+        if (!field) {  // a mapping's first line: address, rights, offset, device, inode, path
+            const size_t slash = line.find('/');
+            const std::string path = slash == std::string::npos ? "" : line.substr(slash);
+            const std::string name = fs::path(path).filename().string();
+            counting = name.find(".so") != std::string::npos && !headlessNeeds(name);
+            if (counting && std::find(seen.begin(), seen.end(), name) == seen.end()) {
+                seen.push_back(name);
+                out.names += (out.names.empty() ? "" : " ") + name.substr(0, name.find(".so"));
+            }
+        } else if (counting && line.rfind("Rss:", 0) == 0) {
+            out.rssMb += std::atol(line.c_str() + 4) / 1024.0;
+        } else if (counting && line.rfind("Pss:", 0) == 0) {
+            out.pssMb += std::atol(line.c_str() + 4) / 1024.0;
+        }
+    }
+    out.count = static_cast<int>(seen.size());
+    return out;
 }
 
 std::string readText(const fs::path& path) {
@@ -116,6 +168,7 @@ void end(pid_t pid) {
 
 struct Round {
     Memory game, launcher, child;
+    Libraries launcherLibraries;
 };
 
 // Waits until `done` holds, at most 120 s; `meanwhile` runs between looks.
@@ -156,6 +209,7 @@ bool measure(const fs::path& trace, Round& round) {
     if (through && child > 0) {
         round.launcher = memoryOf(launcher);
         round.child = memoryOf(child);
+        round.launcherLibraries = librariesOf(launcher);
     }
     end(launcher);
     return drawn && through && child > 0;
@@ -188,8 +242,11 @@ int main(int argc, char** argv) {
 
     std::printf(
         "launcher_memory_bench: %d rounds, full screen; medians in MB (RSS: resident; "
-        "PSS: the proportional share; private: mapped by no other process)\n\n",
-        rounds);
+        "PSS: the proportional share; private: mapped by no other process)\n"
+        "The goal (the pair at most %.0f MB beyond the game alone) is judged on PSS: the sum of "
+        "the two PSS counts each page they share once, as the machine holds it, while the sum "
+        "of their RSS counts every shared library page twice.\n\n",
+        rounds, kGoalMb);
     std::printf("%-11s %-26s %10s %10s %10s\n", "screen", "", "RSS", "PSS", "private");
     bool clean = true;
     for (const char* screen : {"1920x1080x24", "3840x2160x24"}) {
@@ -236,10 +293,22 @@ int main(int argc, char** argv) {
                     launcherRss, launcherPss, launcherPrivate);
         std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "vntplay started by it",
                     childRss, childPss, childPrivate);
+        const double beyondRss = launcherRss + childRss - gameRss;
+        const double beyondPss = launcherPss + childPss - gamePss;
         std::printf("%-11s %-26s %7.1f MB %7.1f MB %7.1f MB\n", "", "the pair beyond the game",
-                    launcherRss + childRss - gameRss, launcherPss + childPss - gamePss, beyond);
-        std::printf("%-11s %-26s limit %.0f MB (private memory): %s\n", "", "", kLimitMb,
-                    beyond <= kLimitMb ? "within" : "OVER");
+                    beyondRss, beyondPss, beyond);
+        std::printf("%-11s %-26s goal at most %.0f MB, judged on PSS (shared pages once): %s\n", "",
+                    "", kGoalMb, beyondPss <= kGoalMb ? "met" : "MISSED");
+        std::printf(
+            "%-11s %-26s RSS sum beyond the game: %.1f MB, %s the goal (each RSS counts "
+            "the pages the two share in full)\n",
+            "", "", beyondRss, beyondRss <= kGoalMb ? "within" : "over");
+        const Libraries& kept = runs.back().launcherLibraries;
+        std::printf(
+            "%-11s %-26s vntstart still maps %d shared objects beyond a headless run's, "
+            "%.1f MB RSS, %.1f MB PSS (SDL let go; the sound server's library is "
+            "NODELETE and keeps what it needs): %s\n",
+            "", "", kept.count, kept.rssMb, kept.pssMb, kept.names.c_str());
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/sdl_library.h"
+
 namespace vnt::platform::window {
 namespace {
 

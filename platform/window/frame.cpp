@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/window/sdl_library.h"
+
 namespace vnt::platform::window {
 
 #if defined(SDL_VIDEO_DRIVER_X11)

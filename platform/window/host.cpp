@@ -31,6 +31,7 @@
 #include "platform/render.h"
 #include "platform/report.h"
 #include "platform/window/icon.h"
+#include "platform/window/sdl_library.h"
 #include "platform/window/settings.h"
 
 namespace vnt::platform {
@@ -85,27 +86,7 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     if (handoffPath_.empty())
         for (const std::string& warning : start.warnings) report(program_ + ": " + warning);
 
-    // Our own handlers pass SIGINT, SIGTERM and SIGHUP to a child program.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // One window class for the three programs, the one the desktop entry
-    // names, so that the taskbar groups their windows with the menu entry.
-    // SDL reads it from the environment when its video starts; a class the
-    // player set is kept.
-    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw ProgramError{"opening the window", noDisplay() + " (" + SDL_GetError() + ")"};
-    // Without a display SDL falls back to a window nobody can see, and the
-    // game would wait for ever; an invisible driver only when asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-        !(asked && *asked)) {
-        SDL_Quit();
-        throw ProgramError{"opening the window", noDisplay()};
-    }
+    startSdl();
 
     // The first size: what fits the usable area of the display the window
     // opens on. A child opens at its parent's size instead.
@@ -152,7 +133,35 @@ WindowHost::WindowHost(const std::string& program) : program_(program) {
     });
 }
 
+// SDL loaded and its video started: when the host opens, and again when a
+// child hands back (the library is let go while a child runs).
+void WindowHost::startSdl() {
+    requireSdl();
+    // Our own handlers pass SIGINT, SIGTERM and SIGHUP to a child program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // One window class for the three programs, the one the desktop entry
+    // names, so that the taskbar groups their windows with the menu entry.
+    // SDL reads it from the environment when its video starts; a class the
+    // player set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw ProgramError{"opening the window", noDisplay() + " (" + SDL_GetError() + ")"};
+    // Without a display SDL falls back to a window nobody can see, and the
+    // game would wait for ever; an invisible driver only when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        SDL_Quit();
+        throw ProgramError{"opening the window", noDisplay()};
+    }
+}
+
 void WindowHost::showError(const std::string& message) {
+    if (window_ == nullptr) return;  // SDL could not be loaded again after a child
     // On a text screen of the game's own, in the adapter's shapes: the window
     // shows why the game stops instead of vanishing, and no desktop font or
     // dialog service is needed. A key, a click or closing the window ends it.
@@ -253,9 +262,15 @@ void WindowHost::openWindow(const Placement& placement,
 void WindowHost::putWindowAwayForChild() {
     rememberPlacement();
     stopWatchingWindow();
+    settleWindowRequests(window_);
     presenter_.reset();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    // SDL goes too, and the libraries it loaded (X11, sound) with it: what
+    // they map counts in the pair's memory; loaded again for the window
+    // that comes back.
+    closeSpeaker(speaker_);
+    unloadSdl();
     // The page's colours are drawn again in full when the window comes back.
     std::vector<uint32_t>().swap(rgb_);
     pageRendered_ = false;
@@ -374,10 +389,12 @@ int WindowHost::takeKey() {
 
 void WindowHost::drawableSize(int& width, int& height) const {
 #if SDL_VERSION_ATLEAST(2, 26, 0)
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
-#else
-    SDL_GetWindowSize(window_, &width, &height);
+    if (SDL_GetWindowSizeInPixels != nullptr) {  // null before SDL 2.26
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+        return;
+    }
 #endif
+    SDL_GetWindowSize(window_, &width, &height);
 }
 
 void WindowHost::moveTo(int windowX, int windowY) {
@@ -464,14 +481,15 @@ void WindowHost::keepSettings(const Settings& next) {
 }
 
 void WindowHost::rememberPlacement() {
-    if (fullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+    if (window_ == nullptr || fullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+        return;
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
 }
 
 Placement WindowHost::placement() const {
     Placement p = windowed_;
-    if (!fullScreen_) {
+    if (!fullScreen_ && window_ != nullptr) {  // none while a child runs
         SDL_GetWindowPosition(window_, &p.x, &p.y);
         SDL_GetWindowSize(window_, &p.width, &p.height);
     }
@@ -628,6 +646,7 @@ int WindowHost::runChild(const std::string& program, ScreenImage& screen,
     // Whatever happened to the buttons and keys went to the child.
     buttons_ = 0;
     pressed_ = 0;
+    if (window_ == nullptr) startSdl();  // let go while the child ran
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     lastFrame_ = -1;
     showingHanded_ = false;

@@ -81,6 +81,7 @@ public:
 
 private:
     // host.cpp
+    void startSdl();  // SDL loaded and its video started, or a ProgramError
     // Opens the window at `placement`; `beforeShown` may change its size
     // while it is still hidden.
     void openWindow(const Placement& placement,

@@ -17,6 +17,7 @@
 
 #include "platform/palette.h"
 #include "platform/window/host.h"
+#include "platform/window/sdl_library.h"
 
 namespace vnt::platform::window {
 

@@ -157,10 +157,15 @@ void spreadRuns(const ColumnRuns& runs, const uint32_t* values, uint32_t* out) {
 
 }  // namespace
 
+// Worked out here rather than by SDL_IntersectRect: this arithmetic runs
+// before SDL is loaded, and without it on Windows.
 SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&a, &b, &r)) r = SDL_Rect{0, 0, 0, 0};
-    return r;
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return SDL_Rect{0, 0, 0, 0};
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const long right = std::min(static_cast<long>(a.x) + a.w, static_cast<long>(b.x) + b.w);
+    const long bottom = std::min(static_cast<long>(a.y) + a.h, static_cast<long>(b.y) + b.h);
+    if (right <= left || bottom <= top) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, static_cast<int>(right - left), static_cast<int>(bottom - top)};
 }
 
 SDL_Rect pageRect(int width, int height, bool squarePixels) {

@@ -7,6 +7,7 @@
 
 #include "platform/screenshots.h"
 #include "platform/window/host.h"
+#include "platform/window/sdl_library.h"
 
 namespace vnt::platform::window {
 

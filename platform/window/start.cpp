@@ -19,6 +19,7 @@
 #include "platform/speech.h"
 #include "platform/timeofday.h"
 #include "platform/window/scale.h"
+#include "platform/window/sdl_library.h"
 
 namespace vnt::platform::window {
 namespace {

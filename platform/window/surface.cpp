@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/window/present.h"
+#include "platform/window/sdl_library.h"
 
 namespace vnt::platform::window {
 namespace {

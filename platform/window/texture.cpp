@@ -16,6 +16,7 @@
 
 #include "platform/errors.h"
 #include "platform/window/present.h"
+#include "platform/window/sdl_library.h"
 
 namespace vnt::platform::window {
 namespace {

@@ -10,6 +10,8 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include "platform/window/sdl_library.h"
+
 // The X headers define None, Bool and the like, which the host's other
 // headers use as names: this file includes x11.h alone of them.
 namespace vnt::platform::window {
@@ -34,6 +36,9 @@ int onXError(::Display* display, XErrorEvent* error) {
 
 void watchForLostWindow(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
+    // A window of an earlier start of SDL (the host lets it go while a
+    // child runs) may have left errors behind: this one is not lost.
+    windowGone = false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -48,6 +53,22 @@ void watchForLostWindow(SDL_Window* window) {
     }
     dlclose(library);  // SDL keeps it loaded
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+    (void)window;
+#endif
+}
+
+void settleWindowRequests(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr) return;
+    using Sync = int (*)(::Display*, int);
+    if (auto sync = reinterpret_cast<Sync>(dlsym(library, "XSync")); sync != nullptr)
+        sync(info.info.x11.display, False);
+    dlclose(library);  // SDL keeps it loaded
 #else
     (void)window;
 #endif

@@ -67,10 +67,17 @@ control)
       echo "$depends" | grep -q -x -F "$owner" ||
         fail "$program links $library of $owner, which Depends lacks"
     done
+    if readelf -dW "$scratch/root/usr/games/$program" | grep -q 'NEEDED.*libSDL2'; then
+      fail "$program links SDL, which the window host loads only for a window"
+    fi
     if readelf -SW "$scratch/root/usr/games/$program" | grep -q -E ' \.(symtab|debug_[a-z]+|comment) '; then
       fail "$program is not stripped"
     fi
   done
+  # SDL is loaded when a window is asked for, not linked: Depends names it
+  # itself, at the oldest version that has every function the window uses.
+  field Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -q -x -F 'libsdl2-2.0-0 (>= 2.24.0)' ||
+    fail "Depends (\"$(field Depends)\") lacks libsdl2-2.0-0 (>= 2.24.0)"
   root=$scratch/root/usr
   for f in games/vntstart games/vntplay games/vnttour share/games/vantorel/ASCII.VEC \
            share/applications/vantorel.desktop share/icons/hicolor/scalable/apps/vantorel.svg \

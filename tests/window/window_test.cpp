@@ -537,9 +537,13 @@ TEST_F(WindowHost, AChildShowsTheScreenItWasHandedAndGivesItsLastOneBack) {
     ASSERT_EQ(probe.nextLine(), "key 114");
     ASSERT_EQ(probe.nextLine(), "child ready");
     // One window, at the same place, showing the parent's screen.
+    // X may give the child's window the parent's old id (the parent's
+    // connection is closed while the child runs): whose it is, the process
+    // that made it says.
     unsigned long child = onlyWindow();
     ASSERT_NE(child, 0u);
-    EXPECT_NE(child, window_);
+    EXPECT_NE(windowPidOf(child), static_cast<long>(probe.pid()));
+    EXPECT_GT(windowPidOf(child), 0);
     Shot handed = shotWhen([&](const Shot& s) {
         Box page = pageOn(s);
         return page.x0 == before.x0 && page.y0 == before.y0 && page.width() == before.width() &&
@@ -568,7 +572,7 @@ TEST_F(WindowHost, AChildShowsTheScreenItWasHandedAndGivesItsLastOneBack) {
     // (made anew: while the child ran, it held no memory).
     window_ = onlyWindow();
     ASSERT_NE(window_, 0u);
-    EXPECT_NE(window_, child);
+    EXPECT_EQ(windowPidOf(window_), static_cast<long>(probe.pid()));
     Shot back = shotWhen([](const Shot& s) {
         Box page = pageOn(s);
         return page.x0 == 100 && page.y0 == 80 && pagePixel(s, page, 350, 100) == kLightGreen;
@@ -601,6 +605,7 @@ TEST_F(WindowHost, AFullScreenParentHandsFullScreenToItsChildAndBack) {
     ASSERT_EQ(probe.nextLine(), "child ready");
     unsigned long child = onlyWindow();
     ASSERT_NE(child, 0u);
+    EXPECT_NE(windowPidOf(child), static_cast<long>(probe.pid()));
     Geometry g = windowGeometry(child);
     EXPECT_EQ(g.width, 1280);
     EXPECT_EQ(g.height, 1024);
@@ -614,7 +619,7 @@ TEST_F(WindowHost, AFullScreenParentHandsFullScreenToItsChildAndBack) {
     // The parent's window again, made anew, full screen.
     window_ = onlyWindow();
     ASSERT_NE(window_, 0u);
-    EXPECT_NE(window_, child);
+    EXPECT_EQ(windowPidOf(window_), static_cast<long>(probe.pid()));
     EXPECT_TRUE(fullScreen(shotWhen(fullScreen)));
 }
 
@@ -642,6 +647,42 @@ TEST_F(WindowHost, TheClockStartsAtTheGivenTimeAndGoesOnInTheChild) {
     ASSERT_EQ(probe.nextLine(), "key 113");
     ASSERT_EQ(probe.nextLine(), "child ended 0");
     focus(onlyWindow());
+    send("q");
+    EXPECT_EQ(probe.nextLine(), "key 113");
+    EXPECT_EQ(probe.exitStatus(), 0);
+}
+
+// Whether the process maps a file whose name holds `name`.
+bool maps(pid_t pid, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(in, line);)
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// While its child shows the game, the parent holds no window and no SDL:
+// the library and those it alone brought (the X extensions, ALSA, Wayland)
+// leave the process, and come back with the parent's window. (The sound
+// server's library marks itself never to be unloaded: it and what it
+// needs, the X library among them, stay.)
+TEST_F(WindowHost, WhileAChildRunsTheParentLetsSdlGo) {
+    Probe probe;
+    start(probe);
+    const char* const gone[] = {"libSDL2", "libXrandr", "libXi.so", "libasound", "libwayland"};
+    for (const char* library : gone) EXPECT_TRUE(maps(probe.pid(), library)) << library;
+    send("r");
+    ASSERT_EQ(probe.nextLine(), "key 114");
+    ASSERT_EQ(probe.nextLine(), "child ready");
+    for (const char* library : gone)
+        EXPECT_FALSE(maps(probe.pid(), library)) << library << " while the child runs";
+    focus(onlyWindow());
+    send("q");
+    ASSERT_EQ(probe.nextLine(), "key 113");
+    ASSERT_EQ(probe.nextLine(), "child ended 0");
+    window_ = onlyWindow();
+    ASSERT_NE(window_, 0u);
+    EXPECT_TRUE(maps(probe.pid(), "libSDL2"));
+    focus(window_);
     send("q");
     EXPECT_EQ(probe.nextLine(), "key 113");
     EXPECT_EQ(probe.exitStatus(), 0);

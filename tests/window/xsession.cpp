@@ -432,6 +432,23 @@ std::string windowClassOf(unsigned long window) {
     return out;
 }
 
+long windowPidOf(unsigned long window) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return -1;
+    long pid = -1;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 32 && items == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(d);
+    return pid;
+}
+
 std::vector<unsigned long> windowIconOf(unsigned long window) {
     std::vector<unsigned long> out;
     Display* d = XOpenDisplay(nullptr);

@@ -137,6 +137,10 @@ bool holdsOpen(pid_t pid, const std::string& path);
 void setWorkArea(int x, int y, int width, int height);
 // A window's WM_CLASS, "NAME.CLASS"; "" when it has none.
 std::string windowClassOf(unsigned long window);
+// The process that made a window (its _NET_WM_PID); -1 when it names none.
+// X reuses a window id once the client that made it has gone, so an id
+// alone does not tell whose window it is.
+long windowPidOf(unsigned long window);
 // A window's _NET_WM_ICON: width, height, then one 0xAARRGGBB per pixel.
 std::vector<unsigned long> windowIconOf(unsigned long window);
 
