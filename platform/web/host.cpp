@@ -57,7 +57,7 @@
 // page's canvas of 640 x 350 (the rows that changed); the page draws them
 // on the canvas it shows, in device pixels (page.js).
 EM_JS(void, vnt_web_draw, (const uint8_t* rgba, int first, int count), {
-    const canvas = Module['pageCanvas'] || Module['canvas'];
+    const canvas = Module['pageCanvas'];
     if (!canvas) return;
     if (!Module.vntContext) Module.vntContext = canvas.getContext('2d');
     // putImageData copies the pixels at once: a view of the module's memory will do.

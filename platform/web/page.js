@@ -130,7 +130,10 @@
   vantorel.scalings = kScalings;
   Object.defineProperty(vantorel, 'scaling', { get: () => scaling, enumerable: true });
   const screenBox = document.getElementById('screen');
-  const shown = canvas.getContext('2d', { alpha: false });
+  // Opaque, and passed on without a copy of the whole canvas per frame
+  // (desynchronized): a changed frame of a canvas this large costs the
+  // browser about as much as one of the page's own size did.
+  const shown = canvas.getContext('2d', { alpha: false, desynchronized: true });
   let picture = null;  // how the page lies on the canvas, once the module can tell
 
   function scratch(width, height) {
@@ -140,9 +143,12 @@
     return { canvas: c, context: c.getContext('2d', { alpha: false }) };
   }
 
+  // The module's arithmetic answers once its runtime is up (its functions
+  // are there before, but not yet the module behind them).
+  let runtimeReady = false;
   function layOut() {
+    if (!runtimeReady) return;
     const ask = Module._vnt_web_picture;
-    if (!ask) return;
     const ratio = window.devicePixelRatio || 1;
     watchRatio(ratio);
     // The room beside the keys, in device pixels from the window's corner.
@@ -420,7 +426,10 @@
     pageCanvas: pageCanvas,
     arguments: programArguments,
     preRun: [prepare],
-    onRuntimeInitialized: () => layOut(),
+    onRuntimeInitialized: () => {
+      runtimeReady = true;
+      layOut();
+    },
     print: text => console.log(text),
     printErr: text => {
       console.error(text);

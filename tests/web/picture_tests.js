@@ -5,10 +5,12 @@
 //     CSS size times the ratio, and its own pixels, read back, show the
 //     page's pixels as each scaling asks: integer, every page pixel one
 //     block of k x m device pixels of its colour; sharp, every page row and
-//     column n or n + 1 device pixels, at its place to within one; scan
+//     column n or n + 1 device pixels, its edge at the nearest device
+//     pixel and blended where it falls mid-pixel; scan
 //     lines, each page row on its device rows with the last of them a gap
 //     at half brightness (sharp where a line would be under 3 pixels); a
-//     change of the ratio mid-game lays the canvas out again;
+//     change of the ratio mid-game lays the canvas out again, and resizes
+//     while the module loads do no harm;
 //   the settings: a scaling chosen with the keyboard on the page's control
 //     survives a reload, a URL parameter wins for one load only; the intro
 //     switch and intro=0 take the launcher straight to the game's table
@@ -132,6 +134,10 @@ module.exports = function pictureTests(h) {
             if (now === 2 && start === null) start = U;
           }
           if (blended > 1) fault(`the edge after page ${down ? 'row' : 'column'} ${u} is blurred over ${blended} device pixels`);
+          // The window's sharp look: an edge that falls near the middle of a
+          // device pixel blends the two colours there (no plain nearest pixel).
+          if (!blended && Math.abs(edge - Math.floor(edge) - 0.5) < 0.15)
+            fault(`the edge after page ${down ? 'row' : 'column'} ${u} at ${edge.toFixed(2)} is not blended`);
           if (start === null) { fault(`no edge after page ${down ? 'row' : 'column'} ${u} near ${edge.toFixed(1)}`); continue; }
           // Where the edge falls clearly on one side, it is the nearest whole
           // device pixel; otherwise either of the two.
@@ -197,6 +203,18 @@ module.exports = function pictureTests(h) {
       const sizes = [{ width: 1280, height: 960 }, { width: 1366, height: 768 }, { width: 800, height: 600 },
                      { width: 390, height: 844, touch: true }];
       const url = `${server.origin}/index.html?program=vntplay&mouse=0&clock=${kClock}`;
+      // Resizes all through the module's loading (its functions are there
+      // before the module behind them is): no fault, the picture laid out.
+      await emulate(page, { width: 1280, height: 960, ratio: 1 });
+      const { identifier } = await page.client.Page.addScriptToEvaluateOnNewDocument({
+        source: `window.vntResizes = setInterval(() => window.dispatchEvent(new Event('resize')), 1);` });
+      page.console.length = 0;
+      await page.navigate(url);
+      await waitForTrace(page, 'balance 100', 0, 15000);
+      await page.evaluate('clearInterval(window.vntResizes)');
+      await page.client.Page.removeScriptToEvaluateOnNewDocument({ identifier });
+      assert(page.errors().length === 0, `resized while loading: ${page.errors().map(e => e.text).join('; ')}`);
+      assert(await page.evaluate('window.vantorel.picture.width === 1280'), 'resized while loading: no picture');
       let examined = 0;
       const examineAll = async (what) => {
         for (const mode of ['sharp', 'integer', 'scanlines']) {
