@@ -130,9 +130,9 @@
   vantorel.scalings = kScalings;
   Object.defineProperty(vantorel, 'scaling', { get: () => scaling, enumerable: true });
   const screenBox = document.getElementById('screen');
-  // Opaque, and passed on without a copy of the whole canvas per frame
-  // (desynchronized): a changed frame of a canvas this large costs the
-  // browser about as much as one of the page's own size did.
+  // Opaque, and desynchronized: the browser passes each changed frame on
+  // without a copy of the whole canvas, which here costs about a quarter
+  // less per frame of a canvas this large (tests/web/measure.js).
   const shown = canvas.getContext('2d', { alpha: false, desynchronized: true });
   let picture = null;  // how the page lies on the canvas, once the module can tell
 
