@@ -234,27 +234,28 @@
       shown.fill();
       return;
     }
-    // Sharp: whole factors, then linear filtering down to the box. The
-    // device rows that rows [first, last) reach, and the rows of the whole
-    // multiple they are filtered from, one more either side; the draw is
-    // clipped to those device rows.
+    // Sharp: whole factors, then linear filtering down to the box: the
+    // device rows that rows [first, last) reach, one more either side,
+    // from the rows of the whole multiple that map onto them exactly (each
+    // device row filtered from the same place as in a draw of the whole).
     const tw = 640 * p.fx, th = 350 * p.fy, down = p.h / th;
     const whole = p.whole.context;
     whole.imageSmoothingEnabled = false;
     whole.drawImage(pageCanvas, 0, first, 640, n, 0, first * p.fy, tw, n * p.fy);
     const d0 = Math.max(0, Math.floor(first * p.fy * down) - 1);
     const d1 = Math.min(p.h, Math.ceil(last * p.fy * down) + 1);
-    const s0 = Math.max(0, Math.floor((d0 + 0.5) / down - 0.5) - 1);
-    const s1 = Math.min(th, Math.ceil((d1 - 0.5) / down - 0.5) + 2);
-    shown.save();
-    shown.beginPath();
-    shown.rect(0, d0, p.w, d1 - d0);
-    shown.clip();
     shown.imageSmoothingEnabled = true;
     shown.imageSmoothingQuality = 'low';
-    shown.drawImage(p.whole.canvas, 0, s0, tw, s1 - s0, 0, s0 * down, p.w, (s1 - s0) * down);
-    shown.restore();
+    // In draws of at most kFilteredRows rows: the browser's filtering
+    // strays from the place of each row in a taller draw (by a quarter of
+    // a row a thousand rows down), and a band would not be drawn as the
+    // whole is.
+    for (let a = d0; a < d1; a += kFilteredRows) {
+      const b = Math.min(d1, a + kFilteredRows);
+      shown.drawImage(p.whole.canvas, 0, a / down, tw, (b - a) / down, 0, a, p.w, b - a);
+    }
   }
+  const kFilteredRows = 64;
 
   function setScaling(mode) {
     scaling = mode;

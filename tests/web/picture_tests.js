@@ -10,7 +10,9 @@
 //     lines, each page row on its device rows with the last of them a gap
 //     at half brightness (sharp where a line would be under 3 pixels); a
 //     change of the ratio mid-game lays the canvas out again, and resizes
-//     while the module loads do no harm;
+//     while the module loads do no harm; the picture drawn again in bands
+//     of the rows that changed is the picture drawn whole (to within the
+//     browser's filtering);
 //   the settings: a scaling chosen with the keyboard on the page's control
 //     survives a reload, a URL parameter wins for one load only; the intro
 //     switch and intro=0 take the launcher straight to the game's table
@@ -192,6 +194,31 @@ module.exports = function pictureTests(h) {
     return out;
   }
 
+  // Runs in the page: keeps the shown canvas's pixels (keep), or compares
+  // them with those kept: '' when alike, else where they differ. A pixel
+  // blended by the browser's linear filtering may come out a few levels
+  // apart in two draws that start at other rows (its sampling is exact to
+  // about a sixteenth of a pixel); a pixel drawn from the wrong page pixel
+  // differs by a step between two colours of the adapter (85 levels).
+  function devicePixels(keep) {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    if (keep) {
+      window.vntKept = { d, w: c.width, h: c.height };
+      return '';
+    }
+    const k = window.vntKept;
+    if (k.w !== c.width || k.h !== c.height) return `${k.w} x ${k.h} against ${c.width} x ${c.height}`;
+    let differ = 0, first = '';
+    const far = (a, b) => Math.abs(a - b) > 16;
+    for (let i = 0; i < d.length; i += 4)
+      if (far(d[i], k.d[i]) || far(d[i + 1], k.d[i + 1]) || far(d[i + 2], k.d[i + 2])) {
+        if (!differ++) first = `(${(i / 4) % c.width}, ${Math.floor(i / 4 / c.width)}): ` +
+                               `${k.d.slice(i, i + 3).join(',')} against ${d.slice(i, i + 3).join(',')}`;
+      }
+    return differ ? `${differ} pixels differ, the first at ${first}` : '';
+  }
+
   async function chooseScaling(page, mode) {
     await page.evaluate(`(() => { const s = document.getElementById('scaling'); s.value = '${mode}';
       s.dispatchEvent(new Event('change')); })()`);
@@ -254,6 +281,31 @@ module.exports = function pictureTests(h) {
                              `the picture laid out again at ratio ${ratio}`);
           await examineAll(`${size.width} x ${size.height} zoomed to ${ratio} (${zoomed.width} x ${zoomed.height})`);
         }
+      }
+      // Only what changed is drawn again: after the bet field has opened
+      // and taken digits (bands of rows drawn), the picture is the one a
+      // whole new drawing gives.
+      for (const size of [{ width: 1366, height: 768, ratio: 1.5 }, { width: 1280, height: 960, ratio: 1.25 }]) {
+        await emulate(page, size);
+        await page.navigate(url);
+        await waitForTrace(page, 'balance 100', 0, 15000);
+        await settle(page);
+        for (const mode of ['sharp', 'integer', 'scanlines']) {
+          await chooseScaling(page, mode);
+          for (const key of ['b', '1', '2']) {
+            await press(page, key);
+            await settle(page);
+          }
+          await page.evaluate(`(${devicePixels.toString()})(true)`);
+          await chooseScaling(page, mode === 'sharp' ? 'integer' : 'sharp');
+          await chooseScaling(page, mode);
+          const differs = await page.evaluate(`(${devicePixels.toString()})(false)`);
+          assert(!differs, `${size.width} x ${size.height} at ratio ${size.ratio}, ${mode}: the picture drawn ` +
+                 `in bands is not the one drawn whole: ${differs}`);
+          await press(page, 'Escape');
+          await settle(page);
+        }
+        console.log(`  ${size.width} x ${size.height} at ratio ${size.ratio}: drawn in bands as drawn whole, in each scaling`);
       }
       console.log(`  ${examined} pictures read back in device pixels`);
     });
