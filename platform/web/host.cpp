@@ -2,8 +2,9 @@
 // API. It stands where the window host stands natively (makeHost picks it
 // in the page), so VANTOREL_HOST=headless still picks the headless host.
 //
-// - The canvas holds the 640 x 350 page; the page's style sheet gives it the
-//   4:3 shape, sharp scaling and the letter-box.
+// - The page's canvas holds the 640 x 350 page; the page (page.js) draws
+//   the rows that changed on the canvas it shows, in device pixels, by the
+//   window host's scaling rule (platform/web/picture.cpp).
 // - Every wait ends on the next input event or on its deadline, whichever
 //   comes first: the input callbacks or one timer settle a promise that the
 //   program sleeps on (Asyncify), so a program at a prompt costs nothing.
@@ -53,15 +54,16 @@
 
 // clang-format off
 // Draws the rows first .. first + count - 1 of 640 x 350 RGBA pixels on the
-// canvas (the rows that changed).
+// page's canvas of 640 x 350 (the rows that changed); the page draws them
+// on the canvas it shows, in device pixels (page.js).
 EM_JS(void, vnt_web_draw, (const uint8_t* rgba, int first, int count), {
-    const canvas = Module['canvas'];
+    const canvas = Module['pageCanvas'];
     if (!canvas) return;
     if (!Module.vntContext) Module.vntContext = canvas.getContext('2d');
     // putImageData copies the pixels at once: a view of the module's memory will do.
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4, count * 640 * 4);
     Module.vntContext.putImageData(new ImageData(pixels, 640, count), 0, first);
-    if (Module['onFrame']) Module['onFrame']();
+    if (Module['onFrame']) Module['onFrame'](first, count);
 });
 
 // Sleeps until vnt_web_wake is called or `ms` milliseconds have passed

@@ -3,10 +3,12 @@
 // files fetched and checked before it starts, the on-screen keys of a touch
 // screen, the browser's own keys left to the browser, the pointer mapped to
 // the page, full screen, the sound after the first gesture, the settings
-// kept in localStorage, the offline copy, the offer to play again and speech.
+// kept in localStorage, the offline copy, the offer to play again, speech,
+// and the picture drawn in device pixels by the window host's scaling rule.
 //
 // URL parameters: program=vntstart|vntplay|vnttour, host=headless,
-// script=URL (same origin), clock=HH:MM:SS.hh, mouse=0, record=1.
+// script=URL (same origin), clock=HH:MM:SS.hh, mouse=0, record=1,
+// scaling=sharp|integer|scanlines, intro=0|1.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -72,15 +74,194 @@
   }
 
   // ---------------------------------------------------------------------
-  // Settings kept in localStorage: the sound and whether the on-screen keys
-  // show (auto, on, off).
+  // Settings kept in localStorage: the sound, whether the on-screen keys
+  // show (auto, on, off), the picture's scaling (sharp, integer, scanlines)
+  // and the launcher's intro (true: played). The URL parameters scaling=
+  // and intro= win for one load and are not kept.
 
-  const settings = { sound: true, keys: 'auto' };
+  const kScalings = ['sharp', 'integer', 'scanlines'];
+  const settings = { sound: true, keys: 'auto', scaling: 'sharp', intro: true };
   try {
     Object.assign(settings, JSON.parse(localStorage.getItem('vantorel.settings') || '{}'));
   } catch (e) { /* no storage, or not ours: the defaults */ }
+  if (!kScalings.includes(settings.scaling)) settings.scaling = 'sharp';
+  if (typeof settings.intro !== 'boolean') settings.intro = true;
   function saveSettings() {
     try { localStorage.setItem('vantorel.settings', JSON.stringify(settings)); } catch (e) { /* none */ }
+  }
+  // A bad value of scaling= or intro= is named before anything starts.
+  let parameterFault = '';
+  let scaling = settings.scaling;
+  if (params.has('scaling')) {
+    scaling = params.get('scaling');
+    if (!kScalings.includes(scaling))
+      parameterFault = `The URL parameter scaling=${scaling} names no scaling: use scaling=sharp (the default), ` +
+                       'scaling=integer or scaling=scanlines, or leave it out.';
+  }
+  let intro = settings.intro;
+  if (params.has('intro')) {
+    intro = params.get('intro') === '1';
+    if (!['0', '1'].includes(params.get('intro')))
+      parameterFault = parameterFault || `The URL parameter intro=${params.get('intro')} is neither 0 nor 1: ` +
+                       'write intro=0 to go straight to the game, or leave it out.';
+  }
+
+  // ---------------------------------------------------------------------
+  // The picture. The host draws the rows that changed on the page's own
+  // canvas of 640 x 350 (window.vantorel.pageCanvas, which the frame hook
+  // is given); the page draws those rows again on the canvas it shows,
+  // whose backing store is the picture's box in device pixels (its CSS
+  // size times devicePixelRatio, so that nothing is scaled by CSS), by the
+  // window host's rule for the scaling chosen (the module's
+  // vnt_web_picture, platform/web/picture.cpp):
+  //   integer: each page pixel a whole block of k x m device pixels;
+  //   sharp: the page blown up by whole factors without smoothing, then
+  //     brought down to the box with linear filtering;
+  //   scanlines: sharp across; down, each page row on its own device rows
+  //     (vnt_web_scanline_row), the last of them a gap at half brightness;
+  //     sharp where a line would be under 3 device pixels.
+  // Only the band of the rows that changed is drawn again; a new size, a
+  // new pixel ratio (zoom, another screen) or a new scaling draws it all.
+
+  const pageCanvas = document.createElement('canvas');
+  pageCanvas.width = 640;
+  pageCanvas.height = 350;
+  vantorel.pageCanvas = pageCanvas;
+  vantorel.scalings = kScalings;
+  Object.defineProperty(vantorel, 'scaling', { get: () => scaling, enumerable: true });
+  const screenBox = document.getElementById('screen');
+  // Opaque, and desynchronized: the browser passes each changed frame on
+  // without a copy of the whole canvas, which here costs about a quarter
+  // less per frame of a canvas this large (tests/web/measure.js).
+  const shown = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  let picture = null;  // how the page lies on the canvas, once the module can tell
+
+  function scratch(width, height) {
+    const c = document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    return { canvas: c, context: c.getContext('2d', { alpha: false }) };
+  }
+
+  // The module's arithmetic answers once its runtime is up (its functions
+  // are there before, but not yet the module behind them).
+  let runtimeReady = false;
+  function layOut() {
+    if (!runtimeReady) return;
+    const ask = Module._vnt_web_picture;
+    const ratio = window.devicePixelRatio || 1;
+    watchRatio(ratio);
+    // The room beside the keys, in device pixels from the window's corner.
+    const room = screenBox.getBoundingClientRect();
+    const left = Math.round(room.left * ratio), top = Math.round(room.top * ratio);
+    const width = Math.max(1, Math.round(room.right * ratio) - left);
+    const height = Math.max(1, Math.round(room.bottom * ratio) - top);
+    const mode = kScalings.indexOf(scaling);
+    if (picture && picture.ratio === ratio && picture.mode === mode && picture.room === `${left},${top},${width},${height}`)
+      return;
+    const [x, y, w, h, fx, fy, kind] = [0, 1, 2, 3, 4, 5, 6].map(what => ask(width, height, mode, what));
+    const p = { ratio, mode, room: `${left},${top},${width},${height}`, x, y, w, h, fx, fy, lines: kind === 2 };
+    p.direct = w === 640 * fx && h === 350 * fy;  // whole blocks: one step
+    if (p.lines) {
+      p.across = p.direct || w === 640 * fx ? null : scratch(640 * fx, 350);
+      p.rows = p.across ? scratch(w, 350) : scratch(640 * fx, 350);
+      p.start = new Int32Array(351);
+      for (let i = h - 1; i >= 0; --i) p.start[Module._vnt_web_scanline_row(i, h)] = i;
+      p.start[350] = h;
+    } else if (!p.direct) {
+      p.whole = scratch(640 * fx, 350 * fy);
+    }
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    const style = canvas.style;
+    style.position = 'absolute';
+    style.left = `${(left + x) / ratio - room.left}px`;
+    style.top = `${(top + y) / ratio - room.top}px`;
+    style.width = `${w / ratio}px`;
+    style.height = `${h / ratio}px`;
+    picture = p;
+    vantorel.picture = { x: left + x, y: top + y, width: w, height: h, ratio, k: fx, m: fy, lines: p.lines };
+    drawRows(0, 350);
+    placeBar();
+  }
+
+  // A move to a screen of another pixel ratio (or a zoom) ends the match of
+  // the ratio the picture was laid out for.
+  let ratioWatch = null;
+  function watchRatio(ratio) {
+    if (!window.matchMedia || (ratioWatch && ratioWatch.ratio === ratio)) return;
+    if (ratioWatch) ratioWatch.query.removeEventListener('change', ratioWatch.changed);
+    const query = window.matchMedia(`(resolution: ${ratio}dppx)`);
+    const changed = () => layOut();
+    if (query.addEventListener) query.addEventListener('change', changed);
+    ratioWatch = { ratio, query, changed };
+  }
+  if (window.ResizeObserver) new ResizeObserver(() => layOut()).observe(screenBox);
+  window.addEventListener('resize', () => layOut());
+
+  // Draws page rows [first, last) from the page's canvas on the shown one.
+  function drawRows(first, last) {
+    const p = picture;
+    if (!p || last <= first) return;
+    const n = last - first;
+    if (p.direct && !p.lines) {
+      shown.imageSmoothingEnabled = false;
+      shown.drawImage(pageCanvas, 0, first, 640, n, 0, first * p.fy, p.w, n * p.fy);
+      return;
+    }
+    if (p.lines) {
+      // Across: whole columns, then brought down to the width; the rows
+      // stay the page's.
+      const tw = 640 * p.fx;
+      p.rows.context.imageSmoothingEnabled = false;
+      const across = p.across || p.rows;
+      across.context.imageSmoothingEnabled = false;
+      across.context.drawImage(pageCanvas, 0, first, 640, n, 0, first, tw, n);
+      if (p.across) {
+        p.rows.context.imageSmoothingEnabled = true;
+        p.rows.context.imageSmoothingQuality = 'low';
+        p.rows.context.drawImage(p.across.canvas, 0, first, tw, n, 0, first, p.w, n);
+      }
+      // Down: each page row on its device rows, the last a darker gap.
+      shown.imageSmoothingEnabled = false;
+      for (let r = first; r < last; ++r)
+        shown.drawImage(p.rows.canvas, 0, r, p.w, 1, 0, p.start[r], p.w, p.start[r + 1] - p.start[r]);
+      shown.fillStyle = 'rgba(0, 0, 0, 0.5)';
+      shown.beginPath();
+      for (let r = first; r < last; ++r) shown.rect(0, p.start[r + 1] - 1, p.w, 1);
+      shown.fill();
+      return;
+    }
+    // Sharp: whole factors, then linear filtering down to the box: the
+    // device rows that rows [first, last) reach, one more either side,
+    // from the rows of the whole multiple that map onto them exactly (each
+    // device row filtered from the same place as in a draw of the whole).
+    const tw = 640 * p.fx, th = 350 * p.fy, down = p.h / th;
+    const whole = p.whole.context;
+    whole.imageSmoothingEnabled = false;
+    whole.drawImage(pageCanvas, 0, first, 640, n, 0, first * p.fy, tw, n * p.fy);
+    const d0 = Math.max(0, Math.floor(first * p.fy * down) - 1);
+    const d1 = Math.min(p.h, Math.ceil(last * p.fy * down) + 1);
+    shown.imageSmoothingEnabled = true;
+    shown.imageSmoothingQuality = 'low';
+    // In draws of at most kFilteredRows rows: the browser's filtering
+    // strays from the place of each row in a taller draw (by a quarter of
+    // a row a thousand rows down), and a band would not be drawn as the
+    // whole is.
+    for (let a = d0; a < d1; a += kFilteredRows) {
+      const b = Math.min(d1, a + kFilteredRows);
+      shown.drawImage(p.whole.canvas, 0, a / down, tw, (b - a) / down, 0, a, p.w, b - a);
+    }
+  }
+  const kFilteredRows = 64;
+
+  function setScaling(mode) {
+    scaling = mode;
+    settings.scaling = mode;
+    saveSettings();
+    layOut();
   }
 
   // ---------------------------------------------------------------------
@@ -235,11 +416,21 @@
       .finally(() => Module.removeRunDependency('script'));
   }
 
+  // The launcher without its intro, as vntstart --no-intro.
+  const programArguments = [program];
+  if (program === 'vntstart' && !intro) programArguments.push('--no-intro');
+  if (recording) programArguments.push('--record', recordingPath);
+
   let framesDrawn = 0;
   window.Module = {
     canvas: canvas,
-    arguments: recording ? [program, '--record', recordingPath] : [program],
+    pageCanvas: pageCanvas,
+    arguments: programArguments,
     preRun: [prepare],
+    onRuntimeInitialized: () => {
+      runtimeReady = true;
+      layOut();
+    },
     print: text => console.log(text),
     printErr: text => {
       console.error(text);
@@ -248,9 +439,10 @@
     onPrompting: prompting => { vantorel.prompting = prompting; },
     onSpeech: utter,
     onAwaiting: what => awaitingChanged(kAwaited[what] || 'nothing'),
-    onFrame: () => {
+    onFrame: (first, count) => {
       ++framesDrawn;
-      if (window.vantorelFrameHook) window.vantorelFrameHook(canvas);
+      drawRows(first, first + count);
+      if (window.vantorelFrameHook) window.vantorelFrameHook(pageCanvas);
     },
     onBeep: beep,
     onEnded: status => {
@@ -292,6 +484,10 @@
     if (!kPrograms.includes(program)) {
       fail(`The URL parameter program=${program} names no program of this site: use ` +
            'program=vntstart (the default), program=vntplay or program=vnttour.');
+      return;
+    }
+    if (parameterFault) {
+      fail(parameterFault);
       return;
     }
     Promise.all([fetchPart('vantorel.wasm'), fetchPart('vantorel.data')]).then(([wasm, data]) => {
@@ -427,7 +623,7 @@
     keys.hidden = !show;
     // The page's buttons live in the keys' strip while it shows.
     const tools = document.getElementById('tools');
-    for (const id of ['sound', 'fullscreen', 'speech', 'record'])
+    for (const id of ['sound', 'scaling', 'intro', 'fullscreen', 'speech', 'record'])
       (show ? tools : bar).appendChild(document.getElementById(id));
     placeBar();
   }
@@ -544,6 +740,27 @@
     canvas.focus();
   });
   showSound();
+
+  // The picture's scaling (at once) and the launcher's intro (from the next
+  // start), remembered with the other settings.
+  const scalingChoice = document.getElementById('scaling');
+  scalingChoice.value = scaling;
+  scalingChoice.addEventListener('change', () => {
+    if (kScalings.includes(scalingChoice.value)) setScaling(scalingChoice.value);
+    canvas.focus();
+  });
+  const introSwitch = document.getElementById('intro');
+  function showIntro() {
+    introSwitch.setAttribute('aria-pressed', settings.intro ? 'true' : 'false');
+    introSwitch.textContent = settings.intro ? 'Intro: on' : 'Intro: off';
+  }
+  introSwitch.addEventListener('click', () => {
+    settings.intro = !settings.intro;
+    saveSettings();
+    showIntro();
+    canvas.focus();
+  });
+  showIntro();
 
   // ---------------------------------------------------------------------
   // A reload or closing the tab while chips are at stake asks first.

@@ -41,13 +41,15 @@ add_subdirectory(launcher)
 # The programs one by one are not made here; the module holds all three.
 set_target_properties(vntstart vntplay vnttour PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
-# Each program's main function becomes its entry in the module.
+# Each program's main function becomes its entry in the module; the
+# picture's arithmetic (picture.cpp) is the page's, called from page.js.
 set_source_files_properties(launcher/main.cpp PROPERTIES COMPILE_DEFINITIONS main=vntstartEntry)
 set_source_files_properties(game/main.cpp PROPERTIES COMPILE_DEFINITIONS main=vntplayEntry)
 set_source_files_properties(tour/main.cpp PROPERTIES COMPILE_DEFINITIONS main=vnttourEntry)
 
 set(VANTOREL_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(vantorel platform/web/main.cpp launcher/main.cpp game/main.cpp tour/main.cpp)
+add_executable(vantorel platform/web/main.cpp platform/web/picture.cpp launcher/main.cpp game/main.cpp
+  tour/main.cpp)
 target_link_libraries(vantorel PRIVATE vnt_launcher vnt_game vnt_tour)
 set_target_properties(vantorel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTOREL_SITE})
 set(preload)

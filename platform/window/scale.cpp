@@ -169,54 +169,13 @@ SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 SDL_Rect pageRect(int width, int height, bool squarePixels) {
-    const int unit = unitHeight(squarePixels);
-    SDL_Rect r{0, 0, width, height};
-    if (static_cast<long>(width) * unit > static_cast<long>(height) * kPageWidth) {
-        r.w = static_cast<int>(std::lround(static_cast<double>(height) * kPageWidth / unit));
-        r.x = (width - r.w) / 2;
-    } else {
-        r.h = static_cast<int>(std::lround(static_cast<double>(width) * unit / kPageWidth));
-        r.y = (height - r.h) / 2;
-    }
-    r.w = std::max(r.w, 1);
-    r.h = std::max(r.h, 1);
-    return r;
-}
-
-std::pair<int, int> integerFactors(int width, int height, bool squarePixels) {
-    const int mostAcross = width / kPageWidth, mostDown = height / kPageHeight;
-    if (mostAcross < 1 || mostDown < 1) return {0, 0};
-    if (squarePixels) {
-        const int k = std::min(mostAcross, mostDown);
-        return {k, k};
-    }
-    // The shape of a page pixel at 4:3: 480 / 350 as tall as it is wide.
-    const double wanted = std::log(480.0 / kPageHeight);
-    std::pair<int, int> best{0, 0};
-    double bestMiss = 0;
-    for (int k = 1; k <= mostAcross; ++k)
-        for (int m = 1; m <= mostDown; ++m) {
-            const double miss = std::fabs(std::log(static_cast<double>(m) / k) - wanted);
-            const bool larger =
-                static_cast<long>(k) * m > static_cast<long>(best.first) * best.second;
-            if (best.first == 0 || miss < bestMiss - 1e-9 ||
-                (std::fabs(miss - bestMiss) <= 1e-9 && larger)) {
-                best = {k, m};
-                bestMiss = miss;
-            }
-        }
-    return best;
+    const PictureBox r = pageBox(width, height, squarePixels);
+    return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 SDL_Rect pageRectFor(int width, int height, bool squarePixels, ScalingMode mode) {
-    if (mode == ScalingMode::Integer) {
-        const auto [k, m] = integerFactors(width, height, squarePixels);
-        if (k > 0) {
-            const int w = kPageWidth * k, h = kPageHeight * m;
-            return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
-        }
-    }
-    return pageRect(width, height, squarePixels);
+    const PictureBox r = pageBoxFor(width, height, squarePixels, mode);
+    return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 std::pair<int, int> pagePixelAt(int windowX, int windowY, int width, int height, bool squarePixels,
@@ -235,7 +194,7 @@ std::pair<int, int> windowPixelOf(int x, int y, int width, int height, bool squa
 
 AxisScale axisScale(int pagePixels, int windowPixels) {
     AxisScale s;
-    const int factor = std::max(1, (windowPixels + pagePixels - 1) / pagePixels);
+    const int factor = sharpFactor(pagePixels, windowPixels);
     const int sharp = pagePixels * factor;  // pixels after the whole-factor stage
     s.near.resize(windowPixels);
     s.far.resize(windowPixels);
@@ -264,9 +223,7 @@ AxisScale scanlineAxis(int pagePixels, int windowPixels) {
     s.near.resize(windowPixels);
     s.weight.assign(windowPixels, 0);
     s.gap.assign(windowPixels, 0);
-    for (int i = 0; i < windowPixels; ++i)
-        s.near[i] = std::min(pagePixels - 1,
-                             static_cast<int>(static_cast<long>(i) * pagePixels / windowPixels));
+    for (int i = 0; i < windowPixels; ++i) s.near[i] = scanlineRow(i, pagePixels, windowPixels);
     for (int i = 0; i < windowPixels; ++i)
         s.gap[i] = i + 1 == windowPixels || s.near[i + 1] != s.near[i];
     s.far = s.near;

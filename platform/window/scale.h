@@ -22,35 +22,24 @@
 #include "platform/host.h"
 #include "platform/options.h"
 #include "platform/render.h"
+#include "platform/scaling.h"
 
 namespace vnt::platform::window {
 
-// The page's height in window units: 480 at the monitor's 4:3 shape, 350
-// with square pixels.
-inline int unitHeight(bool squarePixels) { return squarePixels ? kPageHeight : 480; }
+// The shared rule (platform/scaling.h): the page's shape, integer
+// scaling's whole blocks, scan lines' least height.
+using platform::integerFactors;
+using platform::kScanlineLeast;
+using platform::scanlinesDrawn;
+using platform::unitHeight;
 
 // The page rectangle inside a drawable of the given size: the page's shape
 // (4:3, or 640:350 with square pixels), as large as fits, centred.
 SDL_Rect pageRect(int width, int height, bool squarePixels);
 
-// Integer scaling: the whole block of k (across) x m (down) device pixels
-// that each page pixel takes in a drawable of the given size. With square
-// pixels k = m, the largest that fits; at 4:3 the k x m whose shape m / k
-// is nearest to the page pixel's 480 / 350 (the larger of two as near),
-// so 3 x 4 gives 1920 x 1400. {0, 0} when not even one whole page fits.
-std::pair<int, int> integerFactors(int width, int height, bool squarePixels);
-
 // The page rectangle for a scaling mode: integer scaling's whole blocks,
 // centred (the sharp rectangle when no whole page fits), else pageRect.
 SDL_Rect pageRectFor(int width, int height, bool squarePixels, ScalingMode mode);
-
-// The smallest line height in device pixels at which scan lines are drawn;
-// below it they fall back to sharp scaling.
-constexpr int kScanlineLeast = 3;
-// Whether scan lines are drawn in a page rectangle of that height.
-inline bool scanlinesDrawn(int pageHeightInPixels) {
-    return pageHeightInPixels >= kScanlineLeast * kPageHeight;
-}
 
 // The page pixel under window pixel (windowX, windowY) of a window of the
 // given size; off the page (outside 0..639 / 0..349) over the bars.

@@ -229,10 +229,11 @@ async function openPage(browser, targetId) {
   return page;
 }
 
-// Runs a program natively on the headless host; resolves to its status,
-// its trace lines, its standard error and the shots (name -> PNG bytes);
-// with `speech`, also the lines of its speech log.
-function runNative(nativeBuild, program, scriptFile, { clock, mouse, cwd, speech }) {
+// Runs a program natively on the headless host, with the command line
+// `args`; resolves to its status, its trace lines, its standard error and
+// the shots (name -> PNG bytes); with `speech`, also the lines of its
+// speech log.
+function runNative(nativeBuild, program, scriptFile, { clock, mouse, cwd, speech, args = [] }) {
   const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'vantorel-native-'));
   const traceFile = path.join(shots, 'trace.txt');
   const env = { ...process.env, VANTOREL_HOST: 'headless', VANTOREL_SCRIPT: scriptFile || '',
@@ -241,7 +242,7 @@ function runNative(nativeBuild, program, scriptFile, { clock, mouse, cwd, speech
   delete env.VANTOREL_HANDOFF;
   const speechFile = path.join(shots, 'speech.txt');
   if (speech) env.VANTOREL_SPEECH_LOG = speechFile;
-  const result = childProcess.spawnSync(path.join(nativeBuild, program), [],
+  const result = childProcess.spawnSync(path.join(nativeBuild, program), args,
                                         { cwd: cwd || nativeBuild, env, encoding: 'utf8', timeout: 60000 });
   const trace = fs.existsSync(traceFile) ? fs.readFileSync(traceFile, 'utf8').split('\n').filter(l => l) : [];
   const spoken = fs.existsSync(speechFile) ? fs.readFileSync(speechFile, 'utf8').split('\n').filter(l => l) : [];

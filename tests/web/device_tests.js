@@ -6,11 +6,13 @@
 //     beside it, the picture at 4:3 as large as fits, the full-screen
 //     button never over the picture;
 //   the pointer exact: the first and last pixels of the MENU and SPIN boxes
-//     and of a table spot, at several page sizes and pixel ratios;
+//     and of a table spot, at several page sizes and pixel ratios, and with
+//     integer scaling;
 //   the browser's keys: Ctrl+R, F5 and Tab are not cancelled during play,
 //     no key is taken after the end or while a button has the focus;
 //   plain failures: a missing vantorel.data or vantorel.wasm, an unknown
-//     program, a bad clock parameter, each named on the page;
+//     program or scaling, a bad intro or clock parameter, each named on the
+//     page;
 //   offline: after one visit the page reaches the table with the server
 //     stopped; a new build's service worker replaces the cache.
 // Each test has a server of its own (a failure test serves a broken site,
@@ -255,6 +257,8 @@ module.exports = function deviceTests(h) {
         { width: 1280, height: 800, ratio: 1 }, { width: 1281, height: 801, ratio: 1.5 },
         { width: 390, height: 844, ratio: 3 }, { width: 803, height: 611, ratio: 2 },
         { width: 1000, height: 703, ratio: 1.25 },
+        // Whole blocks, centred with black around: the picture's own box.
+        { width: 1366, height: 768, ratio: 1.5, scaling: 'integer' },
       ];
       // MENU (14..91, 12..42), SPIN (554..610, 137..166), bet 1 (136..164, 38..49).
       const pixels = [[14, 12], [91, 42], [554, 137], [610, 166], [136, 38], [164, 49]];
@@ -263,7 +267,8 @@ module.exports = function deviceTests(h) {
       for (const size of sizes) {
         await emulate(page, { ...size, touch: false });
         page.console.length = 0;
-        await page.navigate(`${server.origin}/index.html?program=vntplay&clock=${kClock}`);
+        await page.navigate(`${server.origin}/index.html?program=vntplay&clock=${kClock}` +
+                            (size.scaling ? `&scaling=${size.scaling}` : ''));
         await waitForTrace(page, 'balance 100', 0, 15000);
         await settleAt(page, 'pointer');
         const r = await pageRect(page);
@@ -395,6 +400,8 @@ module.exports = function deviceTests(h) {
         extra: { '/vantorel.data': fs.readFileSync(path.join(site, 'vantorel.data')).subarray(0, 1000) }, query: '',
         shows: 'vantorel.data is damaged' },
       { what: 'an unknown program', extra: {}, query: 'program=%00', shows: 'URL parameter program=' },
+      { what: 'an unknown scaling', extra: {}, query: 'scaling=blurry', shows: 'URL parameter scaling=blurry' },
+      { what: 'a bad intro', extra: {}, query: 'intro=no', shows: 'URL parameter intro=no' },
       // The console keeps the program's own words; the page speaks of the
       // URL parameter.
       { what: 'a bad clock', extra: {}, query: 'program=vntplay&clock=garbage', shows: 'URL parameter clock=garbage',

@@ -3,7 +3,8 @@
 //   the time from navigation to the first frame on the canvas and to the
 //     first frame that shows the table, in headless Chromium (three loads);
 //   Chromium's CPU (all its processes) while the game waits at the table's
-//     prompt for 10 s;
+//     prompt for 10 s, and during the launcher's title, in all and per
+//     frame drawn, at pixel ratios 1 and 2 (each scaling mode at 2);
 //   key to canvas latency: from the key event in the page to the frame that
 //     shows its effect (the bet field opening, digits typed and erased).
 //
@@ -188,38 +189,47 @@ async function main() {
         await Emulation.setTouchEmulationEnabled({ enabled: false });
 
         // The launcher's title: Chromium's CPU over its animation's first 10 s
-        // (the rolling ball, the splitting balls, the growing boxes).
-        await page.navigate(`${server.origin}/index.html?clock=${kClock}`);
-        await page.waitFor('window.vntFirstFrameAt > 0', 10000, 'the first frame');
-        // The hook stops reading the canvas back (the title is not the table).
-        await page.evaluate('window.vntTableAt = 1; window.vntTitleFrames = 0; ' +
-                            'window.vantorelFrameHook = () => { window.vntTitleFrames++; }');
-        const titleBefore = treeCpuSeconds(browser.proc.pid), t1 = Date.now();
-        await sleep(10000);
-        const titleUsed = treeCpuSeconds(browser.proc.pid) - titleBefore, titleSeconds = (Date.now() - t1) / 1000;
-        const titleFrames = await page.evaluate('window.vntTitleFrames');
-        console.log(`Chromium's CPU during the launcher's title for ${titleSeconds.toFixed(1)} s: ` +
-                    `${titleUsed.toFixed(2)} s, ${(100 * titleUsed / titleSeconds).toFixed(2)} % of one core (goal 2 %), ` +
-                    `${titleFrames} frames drawn`);
+        // (the rolling ball, the splitting balls, the growing boxes), and per
+        // frame drawn; at pixel ratio 1 and, on a canvas four times as large,
+        // at ratio 2 in each scaling mode the page knows.
+        const { Emulation: E } = page.client;
+        const modes = await page.evaluate("(window.vantorel && window.vantorel.scalings) || ['sharp']");
+        const rounds = [{ ratio: 1, scaling: modes[0] }, ...modes.map(scaling => ({ ratio: 2, scaling }))];
+        for (const { ratio, scaling } of rounds) {
+          if (ratio !== 1) await E.setDeviceMetricsOverride({ width: 1280, height: 960, deviceScaleFactor: ratio, mobile: false });
+          await page.navigate(`${server.origin}/index.html?clock=${kClock}&scaling=${scaling}`);
+          await page.waitFor('window.vntFirstFrameAt > 0', 10000, 'the first frame');
+          // The hook stops reading the canvas back (the title is not the table).
+          await page.evaluate('window.vntTableAt = 1; window.vntTitleFrames = 0; ' +
+                              'window.vantorelFrameHook = () => { window.vntTitleFrames++; }');
+          const titleBefore = treeCpuSeconds(browser.proc.pid), t1 = Date.now();
+          await sleep(10000);
+          const titleUsed = treeCpuSeconds(browser.proc.pid) - titleBefore, titleSeconds = (Date.now() - t1) / 1000;
+          const frames = await page.evaluate('window.vntTitleFrames');
+          console.log(`Chromium's CPU during the launcher's title for ${titleSeconds.toFixed(1)} s ` +
+                      `(1280 x 960, ratio ${ratio}, ${scaling}): ` +
+                      `${titleUsed.toFixed(2)} s, ${(100 * titleUsed / titleSeconds).toFixed(2)} % of one core (goal 2 %), ` +
+                      `${frames} frames drawn, ${(1000 * titleUsed / Math.max(frames, 1)).toFixed(2)} ms of CPU per frame`);
+          if (ratio !== 1) continue;
 
-        // Its peer: a bare page whose canvas, of the same size and place,
-        // changes 10 x 10 pixels in each of as many frames a second. What
-        // it costs is Chromium's own price of showing a frame.
-        const box = await page.evaluate(`(() => { const c = document.getElementById('canvas');
-          const r = c.getBoundingClientRect();
-          return { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height }; })()`);
-        const rate = titleFrames / titleSeconds;
-        await page.navigate(`${server.origin}/bare.html?rate=${rate}&box=${encodeURIComponent(JSON.stringify(box))}`);
-        await sleep(1000);
-        const bareBefore = treeCpuSeconds(browser.proc.pid), bareFrames0 = await page.evaluate('window.bareFrames');
-        const t2 = Date.now();
-        await sleep(10000);
-        const bareUsed = treeCpuSeconds(browser.proc.pid) - bareBefore, bareSeconds = (Date.now() - t2) / 1000;
-        const bareFrames = (await page.evaluate('window.bareFrames')) - bareFrames0;
-        console.log(`a bare canvas changing 10 x 10 pixels in ${(bareFrames / bareSeconds).toFixed(1)} frames a second: ` +
-                    `${(100 * bareUsed / bareSeconds).toFixed(2)} % of one core, ` +
-                    `${(1000 * bareUsed / Math.max(1, bareFrames)).toFixed(2)} ms of Chromium's CPU a frame ` +
-                    `(the title: ${(1000 * titleUsed / Math.max(1, titleFrames)).toFixed(2)} ms a frame)`);
+          // Its peer: a bare page whose canvas, of the same size and place,
+          // changes 10 x 10 pixels in each of as many frames a second. What
+          // it costs is Chromium's own price of showing a frame.
+          const box = await page.evaluate(`(() => { const c = document.getElementById('canvas');
+            const r = c.getBoundingClientRect();
+            return { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height }; })()`);
+          await page.navigate(`${server.origin}/bare.html?rate=${frames / titleSeconds}&box=${encodeURIComponent(JSON.stringify(box))}`);
+          await sleep(1000);
+          const bareBefore = treeCpuSeconds(browser.proc.pid), bareFrames0 = await page.evaluate('window.bareFrames');
+          const t2 = Date.now();
+          await sleep(10000);
+          const bareUsed = treeCpuSeconds(browser.proc.pid) - bareBefore, bareSeconds = (Date.now() - t2) / 1000;
+          const bareFrames = (await page.evaluate('window.bareFrames')) - bareFrames0;
+          console.log(`  beside it, a bare canvas changing 10 x 10 pixels in ${(bareFrames / bareSeconds).toFixed(1)} frames a second: ` +
+                      `${(100 * bareUsed / bareSeconds).toFixed(2)} % of one core, ` +
+                      `${(1000 * bareUsed / Math.max(1, bareFrames)).toFixed(2)} ms of Chromium's CPU per frame`);
+        }
+        await E.clearDeviceMetricsOverride();
       } finally {
         await page.close();
       }

@@ -55,10 +55,11 @@ function comparePixels(name, native, page) {
   assert(differing === 0, `${name}: ${differing} pixels differ, the first at ${first}`);
 }
 
-// Runs a headless script in the page; resolves to status, trace, shots.
-async function runInPage(page, origin, program, script, mouse) {
+// Runs a headless script in the page (with the URL parameters `more`);
+// resolves to status, trace, shots.
+async function runInPage(page, origin, program, script, mouse, more = '') {
   page.console.length = 0;
-  const query = `program=${program}&host=headless&script=/scripts/${script}&clock=${kClock}&mouse=${mouse ? 1 : 0}`;
+  const query = `program=${program}&host=headless&script=/scripts/${script}&clock=${kClock}&mouse=${mouse ? 1 : 0}${more}`;
   await page.navigate(`${origin}/index.html?${query}`);
   await page.waitFor('window.vantorel && window.vantorel.status !== undefined', 60000, `the end of ${script}`);
   const status = await page.evaluate('window.vantorel.status');
@@ -78,16 +79,27 @@ const kSameScripts = [
   { script: 'unfinished.txt', program: 'vntplay', mouse: false, status: 3, expect: ['end vntplay 3'] },
   // A bad script line: status 2 and the report naming the file and the line.
   { script: 'badline.txt', program: 'vntplay', mouse: false, status: 2, expect: ['end vntplay 2'] },
+  // The launcher without its intro (vntstart --no-intro, intro=0 in the
+  // page): the game's table is the first screen, the chain and the closing
+  // notice as ever.
+  { script: 'nointro.txt', program: 'vntstart', mouse: false, args: ['--no-intro'], query: '&intro=0',
+    expect: ['start vntstart', 'run vntplay.exe', 'start vntplay', 'balance 100', 'end vntstart 0'],
+    tableFirst: true },
 ];
 
 async function sameScriptSamePixels(page, origin) {
   for (const c of kSameScripts) {
-    const native = runNative(nativeBuild, c.program, path.join(scripts, c.script), { clock: kClock, mouse: c.mouse });
+    const native = runNative(nativeBuild, c.program, path.join(scripts, c.script),
+                             { clock: kClock, mouse: c.mouse, args: c.args });
     const status = c.status || 0;
     assert(native.status === status, `${c.script}: the native run ended with ${native.status}: ${native.stderr}`);
     for (const line of c.expect)
       assert(native.trace.some(l => l.startsWith(line)), `${c.script}: the native trace lacks "${line}"`);
-    const web = await runInPage(page, origin, c.program, c.script, c.mouse);
+    // No screen of the launcher's own before the game starts.
+    if (c.tableFirst)
+      assert(native.trace.indexOf('start vntplay') < native.trace.indexOf('mode graphics'),
+             `${c.script}: the launcher drew before the game: ${native.trace.join(' | ')}`);
+    const web = await runInPage(page, origin, c.program, c.script, c.mouse, c.query);
     assert(web.status === native.status, `${c.script}: status ${web.status} in the page, ${native.status} natively`);
     const difference = firstDifference(native.trace, web.trace);
     assert(difference === null, `${c.script}: the traces differ at ${difference}`);
@@ -109,10 +121,11 @@ async function sameScriptSamePixels(page, origin) {
   }
 }
 
-// The canvas's pixels as 640 x 350 RGB.
+// The page's pixels as 640 x 350 RGB, from the page's canvas (the canvas
+// shown holds them scaled to device pixels).
 async function canvasPixels(page) {
   const text = await page.evaluate(`(() => {
-    const c = document.getElementById('canvas');
+    const c = window.vantorel.pageCanvas;
     const d = c.getContext('2d').getImageData(0, 0, 640, 350).data;
     let s = '';
     for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
@@ -534,6 +547,11 @@ const kTests = [
 const kDeviceTests = require('./device_tests')({
   assert, site, kClock, settle, waitForTrace, canvasPixels, assertArrowAt, pageRect, press, clickAt,
 });
+// The picture in device pixels and the page's settings (picture_tests.js):
+// a page of their own too.
+const kPictureTests = require('./picture_tests')({
+  assert, site, nativeBuild, scripts, kClock, settle, waitForTrace, canvasPixels, press,
+});
 
 async function main() {
   const extra = {};
@@ -559,10 +577,11 @@ async function main() {
       const alone = chosen.filter(([name]) => name === 'the chain in the page');
       const rest = chosen.filter(([name]) => name !== 'the chain in the page');
       const devices = kDeviceTests.filter(([name]) => !only || name.includes(only));
+      const pictures = kPictureTests.filter(([name]) => !only || name.includes(only));
       const pages = [];
       try {
         const lanes = [];
-        for (const tests of [alone, rest, devices]) {
+        for (const tests of [alone, rest, devices, pictures]) {
           if (!tests.length) continue;
           const target = await CDP.New({ port: browser.port, host: '127.0.0.1' });
           const page = await openPage(browser, target.id);
