@@ -31,7 +31,7 @@ endfunction()
 
 # The programs, already stripped of their symbols by CPACK_STRIP_FILES,
 # lose the compiler's notes too, as Debian's own packages do.
-file(GLOB programs LIST_DIRECTORIES false "${root}/usr/games/*")
+file(GLOB programs LIST_DIRECTORIES false "${root}${CPACK_VANTOREL_BINDIR}/*")
 foreach(program IN LISTS programs)
   execute_process(COMMAND ${CPACK_VANTOREL_STRIP} --remove-section=.comment --remove-section=.note
                           "${program}" RESULT_VARIABLE status)

@@ -8,8 +8,10 @@
 // window's place and size and its time of day.
 #pragma once
 
+#include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -22,6 +24,19 @@ struct Handoff {
     ScreenImage screen;
     std::map<std::string, std::string> values;
 };
+
+// A value of the hand-over file as a number of type T, its whole text and
+// nothing else; none when it is missing or malformed.
+template <typename T>
+std::optional<T> handoffNumber(const Handoff& handoff, const std::string& key) {
+    const auto found = handoff.values.find(key);
+    if (found == handoff.values.end()) return std::nullopt;
+    const std::string& text = found->second;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 // The file's bytes for `handoff`.
 std::string handoffBytes(const Handoff& handoff);
 // Writes the file safely (writeFileSafely: a temporary file beside it,

@@ -359,6 +359,7 @@ LoaderAccount loaderAccount(const fs::path& dir) {
              {"libSDL2", "libX11", "libxcb", "libwayland", "libasound", "libpulse", "libdbus"})
             if (name.rfind(window, 0) == 0) account.windowLibraries = true;
     }
+    // A run of its own: the lines of LD_DEBUG=files would count in its time.
     const std::vector<std::string> statistics = loaderLines(dir, "statistics");
     account.startupCycles = numberAfter(statistics, "total startup time in dynamic loader:");
     account.relocations = numberAfter(statistics, "number of relocations:");

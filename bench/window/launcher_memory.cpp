@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,13 +55,21 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr double kGoalMb = 5;
 
-// A value in kB of a /proc file's "Key:   N kB" line; -1 when absent.
-long procKb(const std::string& file, const std::string& key) {
+// The values in kB of a /proc file's "Key:   N kB" lines, read at once
+// (the kernel works smaps_rollup out again at every read).
+std::map<std::string, long> procKbs(const std::string& file) {
+    std::map<std::string, long> values;
     std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
-    return -1;
+    for (std::string line; std::getline(in, line);)
+        if (const size_t colon = line.find(':'); colon != std::string::npos)
+            values[line.substr(0, colon)] = std::atol(line.c_str() + colon + 1);
+    return values;
+}
+
+// A value of those; -1 when absent.
+long kbOf(const std::map<std::string, long>& values, const std::string& key) {
+    const auto found = values.find(key);
+    return found == values.end() ? -1 : found->second;
 }
 
 struct Memory {
@@ -69,11 +78,9 @@ struct Memory {
 
 Memory memoryOf(pid_t pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
-    return {procKb(proc + "/status", "VmRSS") / 1024.0,
-            procKb(proc + "/smaps_rollup", "Pss") / 1024.0,
-            (procKb(proc + "/smaps_rollup", "Private_Clean") +
-             procKb(proc + "/smaps_rollup", "Private_Dirty")) /
-                1024.0};
+    const std::map<std::string, long> rollup = procKbs(proc + "/smaps_rollup");
+    return {kbOf(procKbs(proc + "/status"), "VmRSS") / 1024.0, kbOf(rollup, "Pss") / 1024.0,
+            (kbOf(rollup, "Private_Clean") + kbOf(rollup, "Private_Dirty")) / 1024.0};
 }
 
 // The shared objects a process maps beyond those a headless run needs, and

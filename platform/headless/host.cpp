@@ -76,14 +76,8 @@ std::string numberText(long long v) { return std::to_string(v); }
 
 // A value of the hand-over file; a missing or malformed one is refused.
 template <typename T>
-T handoffNumber(const Handoff& handoff, const std::string& key) {
-    const auto found = handoff.values.find(key);
-    T value{};
-    if (found != handoff.values.end()) {
-        const std::string& text = found->second;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc() && end == text.data() + text.size()) return value;
-    }
+T requiredNumber(const Handoff& handoff, const std::string& key) {
+    if (const std::optional<T> value = handoffNumber<T>(handoff, key)) return *value;
     throw ProgramError{"hand-over", "value \"" + key + "\" is missing or malformed"};
 }
 
@@ -444,21 +438,21 @@ void HeadlessHost::exportState(Handoff& handoff) const {
 // goes on by the time the child ran.
 void HeadlessHost::importState(const Handoff& handoff, bool fromParent) {
     if (fromParent) {
-        startTimeOfDay_ = handoffNumber<double>(handoff, "clock.timeOfDay");
+        startTimeOfDay_ = requiredNumber<double>(handoff, "clock.timeOfDay");
         if (!(startTimeOfDay_ >= 0 && startTimeOfDay_ < kSecondsPerDay))
             throw ProgramError{"hand-over", "the time of day is out of range"};
     } else {
-        const double elapsed = handoffNumber<double>(handoff, "clock.elapsed");
+        const double elapsed = requiredNumber<double>(handoff, "clock.elapsed");
         if (!(elapsed >= 0 && std::isfinite(elapsed)))
             throw ProgramError{"hand-over", "the child's running time is out of range"};
         now_ += elapsed;
     }
-    const long long next = handoffNumber<long long>(handoff, "script.next");
-    const double delay = handoffNumber<double>(handoff, "script.delay");
-    const long long held = handoffNumber<long long>(handoff, "script.held");
-    const long long x = handoffNumber<long long>(handoff, "mouse.x");
-    const long long y = handoffNumber<long long>(handoff, "mouse.y");
-    const long long buttons = handoffNumber<long long>(handoff, "mouse.buttons");
+    const long long next = requiredNumber<long long>(handoff, "script.next");
+    const double delay = requiredNumber<double>(handoff, "script.delay");
+    const long long held = requiredNumber<long long>(handoff, "script.held");
+    const long long x = requiredNumber<long long>(handoff, "mouse.x");
+    const long long y = requiredNumber<long long>(handoff, "mouse.y");
+    const long long buttons = requiredNumber<long long>(handoff, "mouse.buttons");
     if (next < 0 || static_cast<size_t>(next) > script_.size() || !std::isfinite(delay) ||
         held < 0 || held > 7 || x < 0 || x >= kPageWidth || y < 0 || y >= kPageHeight ||
         buttons < 0 || buttons > 7)

@@ -254,12 +254,23 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
     const size_t m = runs.length.size();
     mixed.resize(m);
     int inA = -1, inB = -1;  // the page rows that rowA and rowB hold, scaled
+    // rowA holds page row `row` scaled, from rowB or worked out.
+    auto holdInA = [&](int row) {
+        if (row == inA) return;
+        if (row == inB) {
+            std::swap(rowA, rowB);
+            std::swap(inA, inB);
+            return;
+        }
+        scaleRuns(&rgb[static_cast<size_t>(row) * kPageWidth], runs, rowA);
+        inA = row;
+    };
     for (int y = y0; y < y1; ++y, out += pitch) {
         const int near = ys.near[y], far = ys.far[y];
         const uint32_t w = ys.weight[y];
         if (!ys.gap.empty() && ys.gap[y]) {  // a scan line's gap: its row, darker
-            scaleRuns(&rgb[static_cast<size_t>(near) * kPageWidth], runs, mixed);
-            for (uint32_t& v : mixed) v = gapPixel(v);
+            holdInA(near);
+            for (size_t i = 0; i < m; ++i) mixed[i] = gapPixel(rowA[i]);
             spreadRuns(runs, mixed.data(), out);
             continue;
         }
@@ -268,15 +279,7 @@ void scalePage(const std::vector<uint32_t>& rgb, const AxisScale& xs, const Axis
             std::memcpy(out, out - pitch, n * sizeof(uint32_t));
             continue;
         }
-        if (near != inA) {
-            if (near == inB) {
-                std::swap(rowA, rowB);
-                std::swap(inA, inB);
-            } else {
-                scaleRuns(&rgb[static_cast<size_t>(near) * kPageWidth], runs, rowA);
-                inA = near;
-            }
-        }
+        holdInA(near);
         if (w == 0) {
             spreadRuns(runs, rowA.data(), out);
             continue;

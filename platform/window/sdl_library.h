@@ -60,8 +60,6 @@ extern DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_Sys
     X(SDL_LockSurface)                    \
     X(SDL_UnlockSurface)                  \
     X(SDL_ConvertPixels)                  \
-    X(SDL_HasIntersection)                \
-    X(SDL_IntersectRect)                  \
     X(SDL_CreateRenderer)                 \
     X(SDL_DestroyRenderer)                \
     X(SDL_GetRendererInfo)                \

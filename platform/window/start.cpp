@@ -46,17 +46,6 @@ double timeOfDayAtStart() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-// A value of the hand-over file as a whole number, if it is one.
-bool handoffNumber(const Handoff& handoff, const std::string& key, long& out) {
-    auto it = handoff.values.find(key);
-    if (it == handoff.values.end() || it->second.empty()) return false;
-    char* end = nullptr;
-    long n = std::strtol(it->second.c_str(), &end, 10);
-    if (*end != '\0') return false;
-    out = n;
-    return true;
-}
-
 }  // namespace
 
 StartSettings readStartSettings() {
@@ -76,10 +65,9 @@ StartSettings readStartSettings() {
         start.options = mergedOptions(start.options, optionsFromValues(handoff.values));
         setCommandLineOptions(start.options);
         // The parent's time of day goes on in the child, in milliseconds.
-        long millis;
-        if (handoffNumber(handoff, "window.timeOfDayMs", millis) && millis >= 0 &&
-            millis < kMillisecondsPerDay)
-            start.startTimeOfDay = millis / 1000.0;
+        const auto millis = handoffNumber<long>(handoff, "window.timeOfDayMs");
+        if (millis && *millis >= 0 && *millis < kMillisecondsPerDay)
+            start.startTimeOfDay = *millis / 1000.0;
     }
 
     // The settings file; its warning is the top program's to give, once.
@@ -197,17 +185,20 @@ std::map<std::string, std::string> placementValues(const Placement& p) {
 }
 
 Placement placementFrom(const Handoff& handoff, Placement p) {
-    long x, y, w, h, full;
-    if (handoffNumber(handoff, "window.x", x) && handoffNumber(handoff, "window.y", y)) {
-        p.x = static_cast<int>(x);
-        p.y = static_cast<int>(y);
+    const auto x = handoffNumber<long>(handoff, "window.x");
+    const auto y = handoffNumber<long>(handoff, "window.y");
+    if (x && y) {
+        p.x = static_cast<int>(*x);
+        p.y = static_cast<int>(*y);
     }
-    if (handoffNumber(handoff, "window.width", w) && handoffNumber(handoff, "window.height", h) &&
-        w > 0 && h > 0 && w < 65536 && h < 65536) {
-        p.width = static_cast<int>(w);
-        p.height = static_cast<int>(h);
+    const auto w = handoffNumber<long>(handoff, "window.width");
+    const auto h = handoffNumber<long>(handoff, "window.height");
+    if (w && h && *w > 0 && *h > 0 && *w < 65536 && *h < 65536) {
+        p.width = static_cast<int>(*w);
+        p.height = static_cast<int>(*h);
     }
-    if (handoffNumber(handoff, "window.fullscreen", full)) p.fullScreen = full != 0;
+    if (const auto full = handoffNumber<long>(handoff, "window.fullscreen"))
+        p.fullScreen = *full != 0;
     return p;
 }
 

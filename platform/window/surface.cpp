@@ -127,7 +127,7 @@ void SurfacePresenter::paintArea(const Frame& frame, const SDL_Rect& area, uint3
     auto mark = [&](const SDL_Rect& r, uint32_t colour) { fill(intersection(r, inside), colour); };
     if (marks.cursorOn) mark(cursorMark(dst, marks), frame.cursorColour);
     const SDL_Rect arrow = pointerMark(dst, marks);
-    if (marks.pointer && SDL_HasIntersection(&arrow, &area)) {
+    if (marks.pointer && intersection(arrow, area).w > 0) {
         for (int y = 0; y < kArrowHeight; ++y)
             for (int x = 0; x < kArrowWidth; ++x) {
                 const char c = kArrow[y][x];

@@ -29,6 +29,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/windows/files.h"
 
 namespace vnt::platform {
 
@@ -56,8 +57,6 @@ OwnHandoff givenHandoff;  // the one this program was given and read
 OwnHandoff madeHandoff;   // the one it made for its child
 volatile LONG childRunning = 0;
 volatile LONG pendingEvent = 0;
-
-std::wstring wide(const std::string& text) { return std::filesystem::path(text).wstring(); }
 
 [[noreturn]] void endByEvent() {
     EnterCriticalSection(&filesLock);
@@ -94,14 +93,6 @@ bool startsWithName(std::wstring_view entry, std::wstring_view name) {
         if (std::towupper(entry[i]) != std::towupper(name[i])) return false;
     return true;
 }
-
-// One handle, closed when it goes.
-struct Handle {
-    HANDLE h = nullptr;
-    ~Handle() {
-        if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-};
 
 }  // namespace
 
@@ -161,17 +152,7 @@ std::string makeHandoffFile(const std::string& bytes) {
         if (file != INVALID_HANDLE_VALUE) {
             // Written through the handle CREATE_NEW gave: the very file it
             // made, whose identity is the one to find at the name later.
-            const char* p = bytes.data();
-            size_t left = bytes.size();
-            DWORD error = 0;
-            while (left > 0 && error == 0) {
-                DWORD put = 0;
-                const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-                if (!WriteFile(file, p, chunk, &put, nullptr) || put == 0)
-                    error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
-                p += put;
-                left -= put;
-            }
+            const DWORD error = writeAll(file, bytes);
             CloseHandle(file);
             EnterCriticalSection(&filesLock);
             madeHandoff.identity = identityOfName(name);

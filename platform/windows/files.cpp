@@ -16,9 +16,27 @@
 
 namespace vnt::platform {
 
-namespace {
-
 std::wstring wide(const std::string& text) { return std::filesystem::path(text).wstring(); }
+
+Handle::~Handle() {
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+unsigned long writeAll(void* handle, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        DWORD put = 0;
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        if (!WriteFile(handle, p, chunk, &put, nullptr) || put == 0)
+            return GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+        p += put;
+        left -= put;
+    }
+    return 0;
+}
+
+namespace {
 
 std::string systemMessage(DWORD error) {
     std::string text = std::system_category().message(static_cast<int>(error));
@@ -26,13 +44,6 @@ std::string systemMessage(DWORD error) {
         text.pop_back();
     return text + " (error " + std::to_string(error) + ")";
 }
-
-struct Handle {
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~Handle() {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-};
 
 // The identity of what the handle has open, with its size.
 FileIdentity identityOfHandle(HANDLE handle, unsigned long long* size = nullptr) {
@@ -95,19 +106,10 @@ std::wstring temporaryWith(const std::string& path, const std::string& bytes, st
             fault = systemMessage(error);
             return L"";
         }
-        const char* p = bytes.data();
-        size_t left = bytes.size();
         bool written = true;
-        while (left > 0) {
-            const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-            DWORD put = 0;
-            if (!WriteFile(file.h, p, chunk, &put, nullptr) || put == 0) {
-                fault = systemMessage(GetLastError());
-                written = false;
-                break;
-            }
-            p += put;
-            left -= put;
+        if (const DWORD error = writeAll(file.h, bytes); error != 0) {
+            fault = systemMessage(error);
+            written = false;
         }
         if (written && !FlushFileBuffers(file.h)) {
             fault = systemMessage(GetLastError());

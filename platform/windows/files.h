@@ -3,6 +3,9 @@
 // (GetFileInformationByHandle), since stat gives no inode number there.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/files.h"
 
 namespace vnt::platform {
@@ -13,5 +16,19 @@ FileIdentity identityOfDescriptor(int fd);
 
 // Whether `path` names a symbolic link or another reparse point itself.
 bool isLinkOnWindows(const std::string& path);
+
+// A UTF-8 text as the system's wide text.
+std::wstring wide(const std::string& text);
+
+// One handle (a HANDLE, kept as void* so that this header needs no
+// windows.h), closed when it goes; null and INVALID_HANDLE_VALUE are none.
+struct Handle {
+    void* h = nullptr;
+    ~Handle();
+};
+
+// Writes all of `bytes` through `handle` (a HANDLE open for writing), in
+// pieces WriteFile can take; 0, or the system's error code.
+unsigned long writeAll(void* handle, std::string_view bytes);
 
 }  // namespace vnt::platform

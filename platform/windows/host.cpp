@@ -79,16 +79,6 @@ int extendedKey(WPARAM key) {
     }
 }
 
-std::optional<int> numberValue(const Handoff& handoff, const char* name) {
-    const auto found = handoff.values.find(name);
-    if (found == handoff.values.end()) return std::nullopt;
-    int v = 0;
-    const std::string& s = found->second;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
 // The window's place and size across a hand-over: the window's own
 // rectangle (the one it has out of full screen while full screen).
 void putPlace(Handoff& handoff, HWND window, const WINDOWPLACEMENT& windowed, bool fullScreen) {
@@ -104,10 +94,10 @@ void putPlace(Handoff& handoff, HWND window, const WINDOWPLACEMENT& windowed, bo
 
 // The place and size a hand-over gives, as x, y, width and height.
 std::optional<std::array<int, 4>> placeOf(const Handoff& handoff) {
-    const auto x = numberValue(handoff, "windows.x");
-    const auto y = numberValue(handoff, "windows.y");
-    const auto w = numberValue(handoff, "windows.w");
-    const auto h = numberValue(handoff, "windows.h");
+    const auto x = handoffNumber<int>(handoff, "windows.x");
+    const auto y = handoffNumber<int>(handoff, "windows.y");
+    const auto w = handoffNumber<int>(handoff, "windows.w");
+    const auto h = handoffNumber<int>(handoff, "windows.h");
     if (!x || !y || !w || !h || *w <= 0 || *h <= 0) return std::nullopt;
     return std::array<int, 4>{*x, *y, *w, *h};
 }
@@ -202,7 +192,6 @@ private:
     window::Scaling scaling_;
     std::string settingsPath_;  // %APPDATA%\Vantorel\settings; the top program keeps it
     Settings settings_, savedSettings_;
-    int frameW_ = 0, frameH_ = 0;
 };
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -306,8 +295,9 @@ Win32Host::Win32Host(const std::string& /*programName*/) {
             w = (*place)[2];
             h = (*place)[3];
         }
-        if (const auto pf = numberValue(parent.handoff, "windows.fullScreen")) full = *pf == 1;
-        if (const auto time = numberValue(parent.handoff, "windows.timeOfDayMs"))
+        if (const auto pf = handoffNumber<int>(parent.handoff, "windows.fullScreen"))
+            full = *pf == 1;
+        if (const auto time = handoffNumber<int>(parent.handoff, "windows.timeOfDayMs"))
             startTimeOfDay_ = *time / 1000.0;
     }
 
@@ -445,7 +435,7 @@ LRESULT Win32Host::handle(HWND window, UINT message, WPARAM w, LPARAM l) {
                 return 0;
             }
             if (w == VK_F10) {
-                keys_.push_back(kExtended + kScanF1 + 9);
+                keys_.push_back(extendedKey(w));
                 return 0;
             }
             break;
