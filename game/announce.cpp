@@ -12,8 +12,6 @@ namespace vnt {
 
 namespace {
 
-std::string outcomeWord(int outcome) { return outcomeText(outcome); }
-
 // "1", "1 and 2", "1, 2 and 3".
 std::string listed(const std::vector<std::string>& words) {
     std::string out;
@@ -95,7 +93,7 @@ std::string betCovers(int bet) {
                      outcomes.back() - outcomes.front() + 1 == static_cast<int>(outcomes.size());
     if (run) return std::to_string(outcomes.front()) + " to " + std::to_string(outcomes.back());
     std::vector<std::string> words;
-    for (int outcome : outcomes) words.push_back(outcomeWord(outcome));
+    for (int outcome : outcomes) words.push_back(outcomeText(outcome));
     return listed(words);
 }
 

@@ -37,6 +37,14 @@ std::optional<T> handoffNumber(const Handoff& handoff, const std::string& key) {
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
+
+// A number as a value of the hand-over file: the shortest text that reads
+// back as the same double.
+inline std::string handoffNumberText(double v) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
 // The file's bytes for `handoff`.
 std::string handoffBytes(const Handoff& handoff);
 // Writes the file safely (writeFileSafely: a temporary file beside it,

@@ -32,6 +32,7 @@
 
 #include "platform/handoff.h"
 #include "platform/headless/script.h"
+#include "platform/headless/wait_rules.h"
 #include "platform/options.h"
 #include "platform/program.h"
 #include "platform/report.h"
@@ -52,12 +53,6 @@ constexpr const char* kElapsedValue = "recording.elapsed";
 constexpr const char* kDelayValue = "recording.delay";
 constexpr const char* kKeysValue = "recording.keys";
 constexpr const char* kPointerValue = "recording.pointer";  // "X Y HELD"
-
-std::string numberText(double v) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
 
 bool parseDouble(const std::string& text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -258,8 +253,8 @@ RecordingHost::~RecordingHost() {
     if (child_) {
         // Back to the parent: where the clock, the keys and the pointer stand.
         std::map<std::string, std::string> back;
-        back[kElapsedValue] = numberText(now_);
-        back[kDelayValue] = numberText(lastEvent_ - now_);
+        back[kElapsedValue] = handoffNumberText(now_);
+        back[kDelayValue] = handoffNumberText(lastEvent_ - now_);
         std::string keys;
         for (int key : keys_) keys += (keys.empty() ? "" : " ") + std::to_string(key);
         back[kKeysValue] = keys;
@@ -396,9 +391,9 @@ void RecordingHost::warpPointer(int x, int y) {
 void RecordingHost::wait(double deadline, WaitKind kind) {
     wokeForPointer_ = false;
     if (std::isnan(deadline)) deadline = now_;
-    const bool prompting = kind == WaitKind::Prompt || std::isinf(deadline);
-    if (prompting && !keys_.empty()) return;
-    if (prompting && pointerNews_) {
+    const bool prompting = isPromptWait(deadline, kind);
+    if (endsAtOnce(prompting, !keys_.empty())) return;
+    if (endsAtOnce(prompting, pointerNews_)) {
         pointerNews_ = false;
         return;
     }
@@ -428,8 +423,8 @@ int RecordingHost::runChild(const std::string& program, ScreenImage& screen,
     takeInnerKeys();
     ChildValues out = given;
     out[kFdValue] = std::to_string(fd_);
-    out[kTimeOfDayValue] = numberText(std::fmod(startTimeOfDay_ + now_, kSecondsPerDay));
-    out[kDelayValue] = numberText(lastEvent_ - now_);
+    out[kTimeOfDayValue] = handoffNumberText(std::fmod(startTimeOfDay_ + now_, kSecondsPerDay));
+    out[kDelayValue] = handoffNumberText(lastEvent_ - now_);
     std::string keys;
     for (int key : keys_) keys += (keys.empty() ? "" : " ") + std::to_string(key);
     out[kKeysValue] = keys;

@@ -66,14 +66,6 @@ std::string environmentValue(const char* name) {
     return value != nullptr ? value : "";
 }
 
-std::string numberText(double v) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
-
-std::string numberText(long long v) { return std::to_string(v); }
-
 // A value of the hand-over file; a missing or malformed one is refused.
 template <typename T>
 T requiredNumber(const Handoff& handoff, const std::string& key) {
@@ -420,18 +412,18 @@ void HeadlessHost::endScript() {
 
 void HeadlessHost::exportState(Handoff& handoff) const {
     auto& v = handoff.values;
-    v["clock.timeOfDay"] = numberText(std::fmod(startTimeOfDay_ + now_, kSecondsPerDay));
-    v["clock.elapsed"] = numberText(now_);
-    v["script.next"] = numberText(static_cast<long long>(next_));
-    v["script.delay"] = numberText(due_ - now_);
-    v["script.held"] = numberText(static_cast<long long>(clickLatch_));
+    v["clock.timeOfDay"] = handoffNumberText(std::fmod(startTimeOfDay_ + now_, kSecondsPerDay));
+    v["clock.elapsed"] = handoffNumberText(now_);
+    v["script.next"] = std::to_string(next_);
+    v["script.delay"] = handoffNumberText(due_ - now_);
+    v["script.held"] = std::to_string(clickLatch_);
     std::string keys;
     for (int key : keys_) keys += (keys.empty() ? "" : " ") + std::to_string(key);
     v["keys"] = keys;
     // The buttons as a reading would see them, the latched click's with them.
-    v["mouse.x"] = numberText(static_cast<long long>(pointer_.x));
-    v["mouse.y"] = numberText(static_cast<long long>(pointer_.y));
-    v["mouse.buttons"] = numberText(static_cast<long long>(pointer_.buttons | pointer_.pressed));
+    v["mouse.x"] = std::to_string(pointer_.x);
+    v["mouse.y"] = std::to_string(pointer_.y);
+    v["mouse.buttons"] = std::to_string(pointer_.buttons | pointer_.pressed);
 }
 
 // A child starts its clock where the parent's time of day stood; the parent

@@ -15,7 +15,6 @@
 #include <map>
 #include <optional>
 
-#include "platform/child.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/web/host.h"

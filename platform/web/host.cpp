@@ -300,26 +300,9 @@ void listenOnce() {
 // the child, and the marks the canvas shows over the screen (a child draws
 // nothing until its screen or its marks differ from them).
 
-template <typename T>
-std::optional<T> numberOf(const Handoff& handoff, const std::string& key) {
-    const auto found = handoff.values.find(key);
-    if (found == handoff.values.end()) return std::nullopt;
-    T value{};
-    const std::string& text = found->second;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string numberText(double v) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
-
 void putWebValues(Handoff& handoff, double timeOfDay, const Marks& marks) {
     auto& v = handoff.values;
-    v["web.timeOfDay"] = numberText(std::fmod(timeOfDay, kSecondsPerDay));
+    v["web.timeOfDay"] = handoffNumberText(std::fmod(timeOfDay, kSecondsPerDay));
     v["web.pointer"] = std::to_string(marks.pointer ? 1 : 0);
     v["web.pointerX"] = std::to_string(marks.x);
     v["web.pointerY"] = std::to_string(marks.y);
@@ -331,13 +314,13 @@ void putWebValues(Handoff& handoff, double timeOfDay, const Marks& marks) {
 // A parent's values that are missing or out of range stop the program with
 // a report.
 void takeWebValues(const Handoff& handoff, double& timeOfDay, Marks& marks) {
-    const auto time = numberOf<double>(handoff, "web.timeOfDay");
-    const auto pointer = numberOf<int>(handoff, "web.pointer");
-    const auto x = numberOf<int>(handoff, "web.pointerX");
-    const auto y = numberOf<int>(handoff, "web.pointerY");
-    const auto cursor = numberOf<int>(handoff, "web.cursor");
-    const auto row = numberOf<int>(handoff, "web.cursorRow");
-    const auto column = numberOf<int>(handoff, "web.cursorColumn");
+    const auto time = handoffNumber<double>(handoff, "web.timeOfDay");
+    const auto pointer = handoffNumber<int>(handoff, "web.pointer");
+    const auto x = handoffNumber<int>(handoff, "web.pointerX");
+    const auto y = handoffNumber<int>(handoff, "web.pointerY");
+    const auto cursor = handoffNumber<int>(handoff, "web.cursor");
+    const auto row = handoffNumber<int>(handoff, "web.cursorRow");
+    const auto column = handoffNumber<int>(handoff, "web.cursorColumn");
     if (!time || !(*time >= 0 && *time < kSecondsPerDay) || !pointer || !x || !y || !cursor ||
         !row || !column || *x < 0 || *x >= kPageWidth || *y < 0 || *y >= kPageHeight || *row < 0 ||
         *row > kTextRows || *column < 0 || *column > kTextColumns)

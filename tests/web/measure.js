@@ -192,11 +192,10 @@ async function main() {
         // (the rolling ball, the splitting balls, the growing boxes), and per
         // frame drawn; at pixel ratio 1 and, on a canvas four times as large,
         // at ratio 2 in each scaling mode the page knows.
-        const { Emulation: E } = page.client;
         const modes = await page.evaluate("(window.vantorel && window.vantorel.scalings) || ['sharp']");
         const rounds = [{ ratio: 1, scaling: modes[0] }, ...modes.map(scaling => ({ ratio: 2, scaling }))];
         for (const { ratio, scaling } of rounds) {
-          if (ratio !== 1) await E.setDeviceMetricsOverride({ width: 1280, height: 960, deviceScaleFactor: ratio, mobile: false });
+          if (ratio !== 1) await Emulation.setDeviceMetricsOverride({ width: 1280, height: 960, deviceScaleFactor: ratio, mobile: false });
           await page.navigate(`${server.origin}/index.html?clock=${kClock}&scaling=${scaling}`);
           await page.waitFor('window.vntFirstFrameAt > 0', 10000, 'the first frame');
           // The hook stops reading the canvas back (the title is not the table).
@@ -229,7 +228,7 @@ async function main() {
                       `${(100 * bareUsed / bareSeconds).toFixed(2)} % of one core, ` +
                       `${(1000 * bareUsed / Math.max(1, bareFrames)).toFixed(2)} ms of Chromium's CPU per frame`);
         }
-        await E.clearDeviceMetricsOverride();
+        await Emulation.clearDeviceMetricsOverride();
       } finally {
         await page.close();
       }
